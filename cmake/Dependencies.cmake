@@ -1,0 +1,21 @@
+# Every third-party library the project uses, found once and gathered into one
+# interface target so that each part of the build links the same set.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(SDL2 CONFIG REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(CURL REQUIRED)
+find_package(nlohmann_json CONFIG REQUIRED)
+find_package(ICU REQUIRED COMPONENTS i18n uc data)
+find_package(CLI11 CONFIG REQUIRED)
+find_package(glm CONFIG REQUIRED)
+
+add_library(skylanes_deps INTERFACE)
+target_link_libraries(skylanes_deps INTERFACE
+  SDL2::SDL2 SQLite::SQLite3 CURL::libcurl nlohmann_json::nlohmann_json
+  ICU::i18n ICU::uc ICU::data CLI11::CLI11 glm::glm Threads::Threads)
+
+if(SKYLANES_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
