@@ -1,0 +1,140 @@
+#include "platform/node.h"
+
+#include <algorithm>
+
+#include "platform/world.h"
+
+namespace sky {
+
+Node::Node(World& world, Node* parent, std::string name)
+    : world_(world),
+      parent_(parent),
+      name_(std::move(name)),
+      active_in_hierarchy_(parent ? parent->active_in_hierarchy_ : true) {}
+
+Node::~Node() = default;
+
+Node& Node::Child(int index) const {
+  if (index < 0 || index >= ChildCount()) {
+    throw SceneError("node '" + name_ + "' has no child " + std::to_string(index) + " (it has " +
+                     std::to_string(ChildCount()) + ")");
+  }
+  return *children_[static_cast<size_t>(index)];
+}
+
+Node* Node::FindChild(std::string_view name) const {
+  for (const auto& child : children_) {
+    if (child->name_ == name) return child.get();
+  }
+  return nullptr;
+}
+
+Node* Node::Find(std::string_view path) {
+  Node* node = this;
+  while (node && !path.empty()) {
+    const size_t slash = path.find('/');
+    node = node->FindChild(path.substr(0, slash));
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+  }
+  return node;
+}
+
+int Node::SiblingIndex() const {
+  const auto& siblings = parent_ ? parent_->children_ : world_.roots_;
+  const auto it = std::find_if(siblings.begin(), siblings.end(),
+                               [this](const std::unique_ptr<Node>& n) { return n.get() == this; });
+  return static_cast<int>(it - siblings.begin());
+}
+
+Node& Node::AddChild(std::string name) {
+  children_.push_back(std::make_unique<Node>(world_, this, std::move(name)));
+  return *children_.back();
+}
+
+void Node::SetActive(bool active) {
+  if (active_self_ == active) return;
+  active_self_ = active;
+  RefreshActive(parent_ ? parent_->active_in_hierarchy_ : true);
+}
+
+void Node::RefreshActive(bool parent_active) {
+  const bool now = parent_active && active_self_;
+  if (now == active_in_hierarchy_) return;
+  active_in_hierarchy_ = now;
+  if (!world_.building_ && IsAlive()) {
+    if (now) world_.NodeActivated(*this);
+    else world_.NodeDeactivated(*this);
+  }
+  // By index: a life-cycle hook may add children.
+  for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActive(active_in_hierarchy_);
+}
+
+void Node::SetLocalPosition(const glm::vec3& position) {
+  position_ = position;
+  MarkTransformDirty();
+}
+
+void Node::SetLocalRotation(const glm::quat& rotation) {
+  rotation_ = rotation;
+  MarkTransformDirty();
+}
+
+void Node::SetLocalScale(const glm::vec3& scale) {
+  scale_ = scale;
+  MarkTransformDirty();
+}
+
+// A dirty node's descendants are all dirty too, so marking can stop at the first one.
+void Node::MarkTransformDirty() {
+  if (transform_dirty_) return;
+  transform_dirty_ = true;
+  for (const auto& child : children_) child->MarkTransformDirty();
+}
+
+const glm::mat4& Node::LocalToWorld() const {
+  if (transform_dirty_) {
+    const glm::mat3 r = glm::mat3_cast(rotation_);
+    const glm::mat4 local(glm::vec4(r[0] * scale_.x, 0.0f), glm::vec4(r[1] * scale_.y, 0.0f),
+                          glm::vec4(r[2] * scale_.z, 0.0f), glm::vec4(position_, 1.0f));
+    local_to_world_ = parent_ ? parent_->LocalToWorld() * local : local;
+    transform_dirty_ = false;
+  }
+  return local_to_world_;
+}
+
+void Node::AttachComponent(std::unique_ptr<Component> component, bool wants_update) {
+  Component& c = *component;
+  c.node_ = this;
+  components_.push_back(std::move(component));
+  world_.Register(c, wants_update);
+  if (!world_.building_ && ActiveInHierarchy()) world_.Wake(c);
+}
+
+void Node::Destroy() {
+  if (!IsAlive()) return;
+  MarkDestroyed();
+  world_.QueueDestroy(*this);
+}
+
+void Node::MarkDestroyed() {
+  MarkDead();
+  for (const auto& c : components_) {
+    world_.scheduler_.CancelAll(*c);
+    c->MarkDead();
+  }
+  for (const auto& child : children_) child->MarkDestroyed();
+}
+
+void Node::KeepAcrossLoads() {
+  Node* root = this;
+  while (root->parent_) root = root->parent_;
+  root->kept_across_loads_ = true;
+}
+
+bool Node::KeptAcrossLoads() const {
+  const Node* root = this;
+  while (root->parent_) root = root->parent_;
+  return root->kept_across_loads_;
+}
+
+}  // namespace sky

@@ -1,0 +1,125 @@
+#pragma once
+// A scene node: name, tag, active flag, transform, ordered children and components. Nodes
+// own their children and components; everything else points at them and checks liveness
+// through Weak<T> where a target may go away.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/component.h"
+#include "platform/handle.h"
+#include "platform/scene_error.h"
+
+namespace sky {
+
+class World;
+
+class Node final : public Object {
+ public:
+  Node(World& world, Node* parent, std::string name);
+  ~Node() override;
+
+  World& GetWorld() const { return world_; }
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  const std::string& Tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+
+  Node* Parent() const { return parent_; }
+  int ChildCount() const { return static_cast<int>(children_.size()); }
+  // The child at `index`; a SceneError when there is none.
+  Node& Child(int index) const;
+  // The first child of that name, or null.
+  Node* FindChild(std::string_view name) const;
+  // A descendant by a path of names separated by '/', or null.
+  Node* Find(std::string_view path);
+  int SiblingIndex() const;
+  Node& AddChild(std::string name);
+
+  bool ActiveSelf() const { return active_self_; }
+  bool ActiveInHierarchy() const { return active_in_hierarchy_ && IsAlive(); }
+  void SetActive(bool active);
+
+  glm::vec3 LocalPosition() const { return position_; }
+  void SetLocalPosition(const glm::vec3& position);
+  glm::quat LocalRotation() const { return rotation_; }
+  void SetLocalRotation(const glm::quat& rotation);
+  glm::vec3 LocalScale() const { return scale_; }
+  void SetLocalScale(const glm::vec3& scale);
+  const glm::mat4& LocalToWorld() const;
+  glm::vec3 WorldPosition() const { return glm::vec3(LocalToWorld()[3]); }
+
+  template <class T, class... Args>
+  T& AddComponent(Args&&... args);
+  // The first component of type T (or derived from it), or null.
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T& RequireComponent() const;
+  const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+  // Marks the node and its subtree destroyed: they read as absent at once, their sequences
+  // stop, and the memory goes at the end of the frame.
+  void Destroy();
+  // The node (its root, for a child) survives scene loads.
+  void KeepAcrossLoads();
+  bool KeptAcrossLoads() const;
+
+ private:
+  friend class World;
+
+  void AttachComponent(std::unique_ptr<Component> component, bool wants_update);
+  void RefreshActive(bool parent_active);
+  void MarkTransformDirty();
+  void MarkDestroyed();
+
+  World& world_;
+  Node* parent_;
+  std::string name_;
+  std::string tag_;
+  std::vector<std::unique_ptr<Node>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  glm::vec3 position_{0.0f};
+  glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 scale_{1.0f};
+  mutable glm::mat4 local_to_world_{1.0f};
+  mutable bool transform_dirty_ = true;
+  bool active_self_ = true;
+  bool active_in_hierarchy_;
+  bool kept_across_loads_ = false;
+};
+
+template <class T, class... Args>
+T& Node::AddComponent(Args&&... args) {
+  static_assert(std::is_base_of_v<Component, T>);
+  // Only classes that override Update join the per-frame list.
+  constexpr bool wants_update = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+  auto component = std::make_unique<T>(std::forward<Args>(args)...);
+  T& ref = *component;
+  AttachComponent(std::move(component), wants_update);
+  return ref;
+}
+
+template <class T>
+T* Node::GetComponent() const {
+  for (const auto& c : components_) {
+    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  }
+  return nullptr;
+}
+
+template <class T>
+T& Node::RequireComponent() const {
+  T* t = GetComponent<T>();
+  if (!t) throw SceneError("node '" + name_ + "' has no " + Demangle(typeid(T).name()));
+  return *t;
+}
+
+}  // namespace sky

@@ -1,0 +1,255 @@
+#include "platform/scheduler.h"
+
+#include <cstdlib>
+#include <new>
+#include <utility>
+#include <string>
+
+#include "platform/component.h"
+#include "platform/log.h"
+#include "platform/node.h"
+
+namespace sky {
+namespace {
+
+// Coroutine frames in size classes of 64 bytes, kept on free lists once used: a sequence
+// started in steady play reuses a frame of an earlier one. Main thread only.
+class FramePool {
+ public:
+  static constexpr std::size_t kGranule = 64;
+  static constexpr std::size_t kClasses = 64;  // frames up to 4 KiB are pooled
+
+  void* Allocate(std::size_t size) {
+    const std::size_t c = ClassOf(size);
+    if (c >= kClasses) return ::operator new(size);
+    if (FreeBlock* block = heads_[c]) {
+      heads_[c] = block->next;
+      return block;
+    }
+    return ::operator new((c + 1) * kGranule);
+  }
+
+  void Free(void* frame, std::size_t size) noexcept {
+    const std::size_t c = ClassOf(size);
+    if (c >= kClasses) {
+      ::operator delete(frame);
+      return;
+    }
+    auto* block = static_cast<FreeBlock*>(frame);
+    block->next = heads_[c];
+    heads_[c] = block;
+  }
+
+  ~FramePool() {
+    for (FreeBlock*& head : heads_) {
+      while (head) ::operator delete(std::exchange(head, head->next));
+    }
+  }
+
+ private:
+  struct FreeBlock {
+    FreeBlock* next;
+  };
+  static std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule - 1; }
+  FreeBlock* heads_[kClasses] = {};
+};
+
+FramePool& Pool() {
+  static FramePool pool;
+  return pool;
+}
+
+}  // namespace
+
+void* Sequence::promise_type::operator new(std::size_t size) { return Pool().Allocate(size); }
+
+void Sequence::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+  Pool().Free(frame, size);
+}
+
+Sequence& Sequence::operator=(Sequence&& other) noexcept {
+  if (this != &other) {
+    if (handle_) handle_.destroy();
+    handle_ = other.Release();
+  }
+  return *this;
+}
+
+Sequence::~Sequence() {
+  if (handle_) handle_.destroy();
+}
+
+void WaitSeconds::await_suspend(Sequence::Handle h) const {
+  Scheduler::Suspend(h, WaitKind::kScaled, seconds, nullptr);
+}
+void WaitRealtime::await_suspend(Sequence::Handle h) const {
+  Scheduler::Suspend(h, WaitKind::kRealtime, seconds, nullptr);
+}
+void NextFrame::await_suspend(Sequence::Handle h) const {
+  Scheduler::Suspend(h, WaitKind::kNextFrame, 0, nullptr);
+}
+void EndOfFrame::await_suspend(Sequence::Handle h) const {
+  Scheduler::Suspend(h, WaitKind::kEndOfFrame, 0, nullptr);
+}
+void detail::SuspendOnCondition(Sequence::Handle h, WaitCondition* condition) {
+  Scheduler::Suspend(h, WaitKind::kCondition, 0, condition);
+}
+
+Scheduler::~Scheduler() {
+  for (SequenceState& s : storage_) {
+    if (s.handle) s.handle.destroy();
+  }
+}
+
+SequenceState* Scheduler::Acquire() {
+  if (free_.empty()) {
+    storage_.emplace_back();
+    return &storage_.back();
+  }
+  SequenceState* s = free_.back();
+  free_.pop_back();
+  return s;
+}
+
+void Scheduler::Recycle(SequenceState* s) {
+  *s = SequenceState{};
+  free_.push_back(s);
+}
+
+void Scheduler::Start(Component& owner, Sequence sequence) {
+  Sequence::Handle handle = sequence.Release();
+  if (!handle) return;
+  if (!owner.GetNode().ActiveInHierarchy()) {
+    handle.destroy();
+    Log::Write("Sequence not started: node '" + owner.GetNode().Name() + "' is inactive");
+    return;
+  }
+  SequenceState* s = Acquire();
+  s->handle = handle;
+  s->scheduler = this;
+  s->owner = &owner;
+  s->owner_next = owner.sequences_;
+  if (owner.sequences_) owner.sequences_->owner_prev = s;
+  owner.sequences_ = s;
+  handle.promise().state = s;
+  ++live_;
+  Resume(s);
+}
+
+void Scheduler::CancelAll(Component& owner) {
+  SequenceState* s = owner.sequences_;
+  while (s) {
+    SequenceState* next = s->owner_next;
+    if (s->running) {
+      s->cancelled = true;
+    } else {
+      Finish(s);
+    }
+    s = next;
+  }
+}
+
+void Scheduler::Suspend(Sequence::Handle h, WaitKind kind, double until, WaitCondition* condition) {
+  SequenceState* s = h.promise().state;
+  s->scheduler->Enqueue(s, kind, until, condition);
+}
+
+void Scheduler::Enqueue(SequenceState* s, WaitKind kind, double until, WaitCondition* condition) {
+  s->kind = kind;
+  s->condition = condition;
+  s->suspended_frame = time_.frame_count;
+  if (kind == WaitKind::kScaled) s->until = time_.time + until;
+  if (kind == WaitKind::kRealtime) s->until = time_.realtime + until;
+  s->in_list = true;
+  (kind == WaitKind::kEndOfFrame ? end_of_frame_ : frame_waits_).push_back(s);
+}
+
+void Scheduler::Resume(SequenceState* s) {
+  s->running = true;
+  s->handle.resume();
+  s->running = false;
+  if (s->handle.done()) {
+    if (std::exception_ptr error = s->handle.promise().error) {
+      try {
+        std::rethrow_exception(error);
+      } catch (const std::exception& e) {
+        Report(*s, e.what());
+      } catch (...) {
+        Report(*s, "unknown error");
+      }
+    }
+    Finish(s);
+  } else if (s->cancelled) {
+    Finish(s);
+  }
+}
+
+void Scheduler::Finish(SequenceState* s) {
+  if (s->handle) {
+    s->handle.destroy();
+    s->handle = {};
+    --live_;
+  }
+  if (Component* owner = s->owner) {
+    if (s->owner_prev) s->owner_prev->owner_next = s->owner_next;
+    else owner->sequences_ = s->owner_next;
+    if (s->owner_next) s->owner_next->owner_prev = s->owner_prev;
+    s->owner = nullptr;
+  }
+  if (!s->in_list) Recycle(s);
+}
+
+void Scheduler::Report(SequenceState& s, const char* what) {
+  Log::Write("Sequence of " + TypeNameOf(*s.owner) + " on '" + s.owner->GetNode().Name() +
+             "' failed: " + what);
+}
+
+bool Scheduler::Ready(SequenceState& s) {
+  if (s.suspended_frame >= time_.frame_count) return false;  // never in the frame it waited
+  switch (s.kind) {
+    case WaitKind::kNextFrame: return true;
+    case WaitKind::kScaled: return time_.time >= s.until;
+    case WaitKind::kRealtime: return time_.realtime >= s.until;
+    case WaitKind::kCondition:
+      try {
+        return s.condition->Test();
+      } catch (const std::exception& e) {
+        Report(s, e.what());
+        Finish(&s);  // still listed: recycled by the caller
+        return false;
+      }
+    case WaitKind::kEndOfFrame: return true;
+  }
+  return false;
+}
+
+void Scheduler::RunFrameWaits() {
+  const std::size_t count = frame_waits_.size();
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    SequenceState* s = frame_waits_[i];
+    if (s->handle && !Ready(*s)) {
+      frame_waits_[kept++] = s;
+      continue;
+    }
+    s->in_list = false;
+    if (s->handle) Resume(s);
+    else Recycle(s);
+  }
+  // Sequences that waited again while this list was walked were appended past `count`.
+  const auto appended = frame_waits_.begin() + static_cast<std::ptrdiff_t>(count);
+  std::move(appended, frame_waits_.end(), frame_waits_.begin() + static_cast<std::ptrdiff_t>(kept));
+  frame_waits_.resize(kept + (frame_waits_.size() - count));
+}
+
+void Scheduler::RunEndOfFrame() {
+  end_of_frame_running_.swap(end_of_frame_);
+  for (SequenceState* s : end_of_frame_running_) {
+    s->in_list = false;
+    if (s->handle) Resume(s);
+    else Recycle(s);
+  }
+  end_of_frame_running_.clear();
+}
+
+}  // namespace sky

@@ -1,0 +1,76 @@
+#pragma once
+// Runs the timed sequences: starts them, keeps them on their wait lists, resumes them at
+// the frame's two sequence points and cancels them with their owner.
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "platform/sequence.h"
+#include "platform/time.h"
+
+namespace sky {
+
+class Component;
+
+enum class WaitKind : uint8_t { kNextFrame, kScaled, kRealtime, kCondition, kEndOfFrame };
+
+class Scheduler;
+
+struct SequenceState {
+  Sequence::Handle handle;
+  Scheduler* scheduler = nullptr;
+  Component* owner = nullptr;
+  SequenceState* owner_prev = nullptr;  // the owner's intrusive list of live sequences
+  SequenceState* owner_next = nullptr;
+  WaitCondition* condition = nullptr;
+  double until = 0;
+  int64_t suspended_frame = 0;
+  WaitKind kind = WaitKind::kNextFrame;
+  bool running = false;
+  bool cancelled = false;
+  bool in_list = false;  // on a wait list; a dead state there is recycled when next met
+};
+
+class Scheduler {
+ public:
+  explicit Scheduler(const Time& time) : time_(time) {}
+  ~Scheduler();
+  Scheduler(const Scheduler&) = delete;
+  Scheduler& operator=(const Scheduler&) = delete;
+
+  // Runs the sequence's first step now; it then belongs to `owner`.
+  void Start(Component& owner, Sequence sequence);
+  // Cancels every sequence `owner` holds; the one that is running finishes its step.
+  void CancelAll(Component& owner);
+  // The waits for the next frame, for seconds and for conditions (frame step 6).
+  void RunFrameWaits();
+  // The waits for the end of the frame (frame step 10).
+  void RunEndOfFrame();
+  // Sequences started and not yet finished or cancelled.
+  int LiveCount() const { return live_; }
+
+  // Entry points of the wait types.
+  static void Suspend(Sequence::Handle h, WaitKind kind, double until, WaitCondition* condition);
+
+ private:
+  SequenceState* Acquire();
+  void Recycle(SequenceState* s);
+  void Resume(SequenceState* s);
+  // Ends a sequence: frees its frame, leaves its owner; recycles the state unless a wait
+  // list still holds it.
+  void Finish(SequenceState* s);
+  void Enqueue(SequenceState* s, WaitKind kind, double until, WaitCondition* condition);
+  bool Ready(SequenceState& s);
+  void Report(SequenceState& s, const char* what);
+
+  const Time& time_;
+  std::deque<SequenceState> storage_;  // stable addresses
+  std::vector<SequenceState*> free_;
+  std::vector<SequenceState*> frame_waits_;
+  std::vector<SequenceState*> end_of_frame_;
+  std::vector<SequenceState*> end_of_frame_running_;
+  int live_ = 0;
+};
+
+}  // namespace sky

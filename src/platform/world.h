@@ -1,0 +1,154 @@
+#pragma once
+// The engine's world: the scene tree, the frame, scene loading and the services that game
+// code reaches through its components.
+//
+// One Tick(real_dt) runs these steps, always in this order:
+//   1. Time: latch the unscaled delta, the scaled delta (x time scale) and the clocks.
+//   2. Input: the systems of Stage::kInput latch the pointer.
+//   3. Start: Start() on components that became active and have not started yet.
+//   4. Physics: the systems of Stage::kPhysics deliver trigger-enter to both sides.
+//   5. Update: the systems of Stage::kInterface (pointer events of interface elements),
+//      then Update() on every enabled component of an active node, in creation order.
+//   6. Sequences waiting for the next frame, seconds, real seconds or a condition; first
+//      the systems of Stage::kNetwork hand in finished transfers.
+//   7. Delayed calls whose scaled delay has passed.
+//   8. Animation: the systems of Stage::kAnimation.
+//   9. Render: the systems of Stage::kRender (none in headless runs).
+//  10. Sequences waiting for the end of the frame.
+//  11. Destroy the nodes marked for destruction; then load the scene asked for, if any;
+//      then commit the preference store, so storage always holds one whole frame.
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/handle.h"
+#include "platform/node.h"
+#include "platform/scheduler.h"
+#include "platform/time.h"
+
+namespace sky {
+
+class PreferenceStore;
+class Random;
+
+enum class Stage { kInput, kPhysics, kInterface, kNetwork, kAnimation, kRender, kCount };
+
+// An engine service that runs at a fixed step of every frame.
+class FrameSystem {
+ public:
+  virtual ~FrameSystem() = default;
+  virtual void Step(World& world) = 0;
+};
+
+// The backends the app chose at start-up. Game code never asks which one it got.
+struct Services {
+  Random* random = nullptr;
+  PreferenceStore* prefs = nullptr;
+};
+
+using SceneBuilder = std::function<void(World&)>;
+
+class World {
+ public:
+  explicit World(Services services);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  void Tick(double real_dt);
+
+  Time& GetTime() { return time_; }
+  const Services& GetServices() const { return services_; }
+  Random& Rng() const;
+  PreferenceStore& Prefs() const;
+  Scheduler& Sequences() { return scheduler_; }
+
+  // A new root node. Its components wake at once unless a scene is being built, whose
+  // nodes all wake together when the builder returns.
+  Node& CreateNode(std::string name);
+  int RootCount() const { return static_cast<int>(roots_.size()); }
+  Node& Root(int index) const;
+  // A node by a path of names from a root ("Canvas/HUD/Coins"), or null.
+  Node* Find(std::string_view path) const;
+
+  void AddSystem(Stage stage, FrameSystem* system);
+  void RemoveSystem(Stage stage, FrameSystem* system);
+
+  void RegisterScene(int build_index, SceneBuilder builder);
+  // Loads the scene at the end of the frame.
+  void LoadScene(int build_index);
+  // Loads the scene now; for start-up and tests, outside a frame.
+  void LoadSceneNow(int build_index);
+  int ActiveSceneIndex() const { return active_scene_; }
+  bool IsBuilding() const { return building_; }
+
+  void Invoke(Component& target, const Operation& operation, float delay);
+  int PendingDelayedCalls() const { return static_cast<int>(delayed_.size()); }
+
+  // Runs a call into a component; a failure is logged with the component's name and the
+  // frame goes on.
+  template <class F>
+  void Guard(Component& component, std::string_view call, F&& f) {
+    try {
+      f();
+    } catch (const std::exception& e) {
+      ReportFailure(component, call, e.what());
+    } catch (...) {
+      ReportFailure(component, call, "unknown error");
+    }
+  }
+
+ private:
+  friend class Node;
+  friend class Component;
+
+  struct DelayedCall {
+    Weak<Component> target;
+    const Operation* operation;
+    double due;
+  };
+
+  void ReportFailure(Component& component, std::string_view call, std::string_view what);
+  void RunSystems(Stage stage);
+  void RunStarts();
+  void RunUpdates();
+  void RunDelayedCalls();
+  void FlushDestroyed();
+  void NotifyDestroyed(Node& node);
+  void CompactUpdateList();
+  void DoLoadScene(int build_index);
+
+  // Life-cycle hooks the nodes raise.
+  void Register(Component& component, bool wants_update);
+  void Unregister(Component& component);
+  void Wake(Component& component);
+  void NodeActivated(Node& node);
+  void NodeDeactivated(Node& node);
+  void WakeTree(Node& node);
+  void QueueDestroy(Node& node) { destroy_queue_.push_back(&node); }
+
+  Services services_;
+  Time time_;
+  Scheduler scheduler_{time_};
+  std::vector<std::unique_ptr<Node>> roots_;
+  std::vector<Component*> updates_;  // creation order; null where a component went away
+  std::vector<Component*> pending_start_;
+  std::vector<Component*> starting_;
+  std::vector<DelayedCall> delayed_;
+  std::vector<Node*> destroy_queue_;
+  std::vector<Node*> built_;  // roots created while a scene is built
+  std::array<std::vector<FrameSystem*>, static_cast<size_t>(Stage::kCount)> systems_;
+  std::map<int, SceneBuilder> scenes_;
+  int pending_scene_ = -1;
+  int active_scene_ = -1;
+  bool building_ = false;
+  bool update_list_dirty_ = false;
+};
+
+}  // namespace sky

@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/log.h"
+#include "platform/node.h"
+#include "platform/world.h"
+#include "engine_fixture.h"
+
+namespace sky {
+namespace {
+
+using test::EngineTest;
+
+std::vector<std::string>* g_events = nullptr;
+void Record(std::string event) { g_events->push_back(std::move(event)); }
+
+// Writes one event at every frame step it can observe.
+class Probe : public Component {
+ public:
+  void Awake() override { Record("awake"); }
+  void OnEnable() override { Record("enable"); }
+  void OnDisable() override { Record("disable"); }
+  void Start() override {
+    Record("start");
+    GetWorld().Invoke(*this, *FindOperation("Delayed"), 0.0f);
+    StartSequence(Waits());
+  }
+  void Update() override { Record("update"); }
+  void OnDestroy() override { Record("destroy"); }
+  void Delayed() { Record("delayed"); }
+  OperationTable Operations() const override {
+    static constexpr Operation kOps[] = {SKY_OPERATION(Probe, Delayed)};
+    return kOps;
+  }
+
+ private:
+  Sequence Waits() {
+    co_await NextFrame{};
+    Record("next-frame");
+    co_await EndOfFrame{};
+    Record("end-of-frame");
+  }
+};
+
+class Events : public EngineTest {
+ protected:
+  Events() { g_events = &events; }
+  ~Events() override { g_events = nullptr; }
+  std::vector<std::string> events;
+};
+
+TEST_F(Events, FrameStepsRunInOrder) {
+  Node& node = world.CreateNode("probe");
+  node.AddComponent<Probe>();
+  EXPECT_EQ(events, (std::vector<std::string>{"awake", "enable"}));
+  events.clear();
+  Step();
+  EXPECT_EQ(events, (std::vector<std::string>{"start", "update", "delayed"}));
+  events.clear();
+  Step();
+  EXPECT_EQ(events, (std::vector<std::string>{"update", "next-frame", "end-of-frame"}));
+  events.clear();
+  node.Destroy();
+  EXPECT_FALSE(node.IsAlive());
+  Step();
+  EXPECT_EQ(events, (std::vector<std::string>{"disable", "destroy"}));
+  EXPECT_EQ(world.RootCount(), 0);
+}
+
+TEST_F(Events, ComponentsOfInactiveNodesWakeWhenActivated) {
+  Node& node = world.CreateNode("probe");
+  node.SetActive(false);
+  node.AddComponent<Probe>();
+  Step();
+  EXPECT_TRUE(events.empty());
+  node.SetActive(true);
+  EXPECT_EQ(events, (std::vector<std::string>{"awake", "enable"}));
+  events.clear();
+  Step();
+  EXPECT_EQ(events.front(), "start");
+}
+
+// Counts how many steps of a sequence ran.
+class Stepper : public Component {
+ public:
+  int steps = 0;
+  Sequence Scaled(float s) {
+    co_await WaitSeconds{s};
+    ++steps;
+  }
+  Sequence Real(float s) {
+    co_await WaitRealtime{s};
+    ++steps;
+  }
+  Sequence Until(const bool& flag) {
+    co_await WaitUntil([&flag] { return flag; });
+    ++steps;
+  }
+  // Deactivates its own node in the middle of a step, then waits.
+  Sequence HideSelfThenWait() {
+    ++steps;
+    co_await NextFrame{};
+    GetNode().SetActive(false);
+    ++steps;  // the running step finishes
+    co_await NextFrame{};
+    ++steps;  // never reached
+  }
+  Sequence Forever() {
+    for (;;) {
+      co_await NextFrame{};
+      ++steps;
+    }
+  }
+  Sequence Throws() {
+    co_await NextFrame{};
+    throw SceneError("missing reference: thing");
+  }
+};
+
+TEST_F(EngineTest, ScaledWaitsStandStillAtTimeScaleZeroRealOnesDoNot) {
+  auto& scaled = world.CreateNode("a").AddComponent<Stepper>();
+  auto& real = world.CreateNode("b").AddComponent<Stepper>();
+  scaled.StartSequence(scaled.Scaled(0.5f));
+  real.StartSequence(real.Real(0.5f));
+  world.GetTime().time_scale = 0;
+  Step(60);
+  EXPECT_EQ(scaled.steps, 0);
+  EXPECT_EQ(real.steps, 1);
+  world.GetTime().time_scale = 1;
+  Step(29);
+  EXPECT_EQ(scaled.steps, 0);
+  Step(2);
+  EXPECT_EQ(scaled.steps, 1);
+}
+
+TEST_F(EngineTest, ConditionIsTestedFromTheNextFrame) {
+  auto& s = world.CreateNode("a").AddComponent<Stepper>();
+  bool flag = true;
+  s.StartSequence(s.Until(flag));
+  EXPECT_EQ(s.steps, 0);
+  Step();
+  EXPECT_EQ(s.steps, 1);
+  flag = false;
+  s.StartSequence(s.Until(flag));
+  Step(3);
+  EXPECT_EQ(s.steps, 1);
+  flag = true;
+  Step();
+  EXPECT_EQ(s.steps, 2);
+}
+
+TEST_F(EngineTest, DeactivatedOwnerFinishesItsStepAndNeverResumes) {
+  auto& s = world.CreateNode("a").AddComponent<Stepper>();
+  s.StartSequence(s.HideSelfThenWait());
+  EXPECT_EQ(s.steps, 1);
+  Step();
+  EXPECT_EQ(s.steps, 2);
+  s.GetNode().SetActive(true);
+  Step(3);
+  EXPECT_EQ(s.steps, 2);
+  EXPECT_EQ(world.Sequences().LiveCount(), 0);
+}
+
+TEST_F(EngineTest, SequencesOfADestroyedNodeStopAtOnce) {
+  auto& s = world.CreateNode("a").AddComponent<Stepper>();
+  s.StartSequence(s.Forever());
+  Step(2);
+  EXPECT_EQ(s.steps, 2);
+  s.GetNode().Destroy();
+  EXPECT_EQ(world.Sequences().LiveCount(), 0);
+  Step(2);
+}
+
+TEST_F(EngineTest, SequenceOnAnInactiveNodeIsNotStarted) {
+  auto& s = world.CreateNode("a").AddComponent<Stepper>();
+  s.GetNode().SetActive(false);
+  LogCapture log;
+  s.StartSequence(s.Forever());
+  EXPECT_EQ(world.Sequences().LiveCount(), 0);
+  EXPECT_TRUE(log.Contains("Sequence not started: node 'a' is inactive"));
+}
+
+TEST_F(EngineTest, AFailingSequenceIsLoggedAndEnds) {
+  auto& s = world.CreateNode("a").AddComponent<Stepper>();
+  LogCapture log;
+  s.StartSequence(s.Throws());
+  Step(2);
+  EXPECT_TRUE(log.Contains("Sequence of Stepper on 'a' failed: missing reference: thing"));
+  EXPECT_EQ(world.Sequences().LiveCount(), 0);
+}
+
+class Counter : public Component {
+ public:
+  int calls = 0;
+  void Bump() { ++calls; }
+  void Update() override {
+    if (fail) GetNode().Child(3);
+  }
+  bool fail = false;
+  OperationTable Operations() const override {
+    static constexpr Operation kOps[] = {SKY_OPERATION(Counter, Bump)};
+    return kOps;
+  }
+};
+
+TEST_F(EngineTest, DelayedCallsRunAfterScaledDelayAndDieWithTheirComponent) {
+  auto& kept = world.CreateNode("kept").AddComponent<Counter>();
+  auto& gone = world.CreateNode("gone").AddComponent<Counter>();
+  kept.Invoke("Bump", 0.3f);
+  gone.Invoke("Bump", 0.3f);
+  world.GetTime().time_scale = 0.1f;
+  Step(179);  // 0.3 scaled seconds take 3 real seconds at a tenth of the speed
+  EXPECT_EQ(kept.calls, 0);
+  gone.GetNode().Destroy();
+  Step(2);
+  EXPECT_EQ(kept.calls, 1);
+  EXPECT_EQ(world.PendingDelayedCalls(), 0);
+}
+
+TEST_F(EngineTest, UnknownOperationIsLoggedNotScheduled) {
+  auto& c = world.CreateNode("n").AddComponent<Counter>();
+  LogCapture log;
+  c.Invoke("Nope", 0.1f);
+  EXPECT_EQ(world.PendingDelayedCalls(), 0);
+  EXPECT_TRUE(log.Contains("Invoke: Counter has no operation 'Nope'"));
+  EXPECT_FALSE(c.Call("Nope"));
+  EXPECT_TRUE(c.Call("Bump"));
+  EXPECT_EQ(c.calls, 1);
+}
+
+TEST_F(EngineTest, AFailingUpdateIsLoggedAndTheFrameGoesOn) {
+  auto& bad = world.CreateNode("bad").AddComponent<Counter>();
+  bad.fail = true;
+  auto& good = world.CreateNode("good").AddComponent<Counter>();
+  good.Invoke("Bump", 0);
+  LogCapture log;
+  Step();
+  EXPECT_EQ(good.calls, 1);
+  EXPECT_TRUE(log.Contains("Counter.Update failed on 'bad': node 'bad' has no child 3 (it has 0)"));
+}
+
+TEST_F(EngineTest, SceneLoadHappensAtTheEndOfTheFrameAndKeepsMarkedNodes) {
+  int builds = 0;
+  world.RegisterScene(0, [&](World& w) {
+    ++builds;
+    w.CreateNode("scene").AddChild("child");
+  });
+  world.LoadSceneNow(0);
+  Node& keeper = world.CreateNode("keeper");
+  keeper.KeepAcrossLoads();
+  Weak<Node> old_scene = world.Find("scene");
+  ASSERT_TRUE(old_scene);
+  world.LoadScene(0);
+  EXPECT_EQ(builds, 1);
+  Step();
+  EXPECT_EQ(builds, 2);
+  EXPECT_FALSE(old_scene);
+  EXPECT_NE(world.Find("scene/child"), nullptr);
+  EXPECT_NE(world.Find("keeper"), nullptr);
+  EXPECT_EQ(world.RootCount(), 2);
+}
+
+TEST_F(EngineTest, WorldPositionFollowsParentTransforms) {
+  Node& parent = world.CreateNode("p");
+  Node& child = parent.AddChild("c");
+  child.SetLocalPosition({1, 0, 0});
+  parent.SetLocalPosition({0, 5, 0});
+  parent.SetLocalScale({2, 2, 2});
+  EXPECT_FLOAT_EQ(child.WorldPosition().x, 2);
+  EXPECT_FLOAT_EQ(child.WorldPosition().y, 5);
+  parent.SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));
+  EXPECT_NEAR(child.WorldPosition().x, 0, 1e-5);
+  EXPECT_NEAR(child.WorldPosition().y, 7, 1e-5);
+  EXPECT_EQ(child.SiblingIndex(), 0);
+  EXPECT_THROW(parent.Child(1), SceneError);
+}
+
+}  // namespace
+}  // namespace sky
