@@ -26,6 +26,7 @@ PreferenceStore& World::Prefs() const {
 
 void World::Tick(double real_dt) {
   time_.Advance(real_dt);
+  if (services_.pointer) pointer_ = services_.pointer->Latch();
   RunSystems(Stage::kInput);
   RunStarts();
   RunSystems(Stage::kPhysics);

@@ -4,7 +4,7 @@
 //
 // One Tick(real_dt) runs these steps, always in this order:
 //   1. Time: latch the unscaled delta, the scaled delta (x time scale) and the clocks.
-//   2. Input: the systems of Stage::kInput latch the pointer.
+//   2. Input: latch the primary pointer from its source; then the systems of Stage::kInput.
 //   3. Start: Start() on components that became active and have not started yet.
 //   4. Physics: the systems of Stage::kPhysics deliver trigger-enter to both sides.
 //   5. Update: the systems of Stage::kInterface (pointer events of interface elements),
@@ -29,7 +29,9 @@
 #include "platform/component.h"
 #include "platform/handle.h"
 #include "platform/node.h"
+#include "platform/pointer.h"
 #include "platform/scheduler.h"
+#include "platform/screen.h"
 #include "platform/time.h"
 
 namespace sky {
@@ -50,6 +52,7 @@ class FrameSystem {
 struct Services {
   Random* random = nullptr;
   PreferenceStore* prefs = nullptr;
+  PointerSource* pointer = nullptr;  // none: the pointer never moves
 };
 
 using SceneBuilder = std::function<void(World&)>;
@@ -64,6 +67,9 @@ class World {
   void Tick(double real_dt);
 
   Time& GetTime() { return time_; }
+  Screen& GetScreen() { return screen_; }
+  // The primary pointer as latched at the start of this frame.
+  const PointerState& GetPointer() const { return pointer_; }
   const Services& GetServices() const { return services_; }
   Random& Rng() const;
   PreferenceStore& Prefs() const;
@@ -135,6 +141,8 @@ class World {
 
   Services services_;
   Time time_;
+  Screen screen_;
+  PointerState pointer_;
   Scheduler scheduler_{time_};
   std::vector<std::unique_ptr<Node>> roots_;
   std::vector<Component*> updates_;  // creation order; null where a component went away

@@ -1,0 +1,12 @@
+#pragma once
+// The screen the world is seen on, in pixels. The runner owns its size (a window, or a
+// fixed size when headless); the camera and the interface layout follow it.
+
+namespace sky {
+
+struct Screen {
+  int width = 720;
+  int height = 1280;
+};
+
+}  // namespace sky
