@@ -1,0 +1,23 @@
+#include "app/data_dir.h"
+
+#include <SDL.h>
+
+#include <system_error>
+
+namespace sky {
+
+std::filesystem::path ResolveDataDir(const std::string& requested) {
+  std::filesystem::path dir = requested;
+  if (dir.empty()) {
+    char* pref = SDL_GetPrefPath("", "skylanes");
+    if (!pref) return {};
+    dir = pref;
+    SDL_free(pref);
+  }
+  std::error_code error;
+  std::filesystem::create_directories(dir, error);
+  if (error || !std::filesystem::is_directory(dir)) return {};
+  return dir;
+}
+
+}  // namespace sky

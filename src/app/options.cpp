@@ -1,0 +1,36 @@
+#include "app/options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+namespace sky {
+
+ParseResult ParseOptions(int argc, char** argv) {
+  ParseResult result;
+  Options& o = result.options;
+  CLI::App app{"Sky Lanes: numbered signs descend three lanes; move your guns and break them."};
+  app.add_flag("--headless", o.headless, "Run without a window or sound");
+  app.add_option("--frames", o.frames, "Run this many frames, then exit")
+      ->check(CLI::NonNegativeNumber);
+  app.add_option("--dt", o.dt, "Fixed frame step of headless runs, in seconds (default 1/60)")
+      ->check(CLI::PositiveNumber);
+  app.add_option("--seed", o.seed, "Seed of the random numbers (default: from the clock)");
+  app.add_option("--data-dir", o.data_dir,
+                 "Folder for saved progress and the log (default: the per-user data folder)");
+  app.add_option("--log", o.log_file, "File for the raw log lines (default: DATA_DIR/skylanes.log)");
+  app.add_flag("--verbose", o.verbose, "Also write the log to standard error");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::cout << app.help();
+    result.exit_code = 0;
+  } catch (const CLI::ParseError& e) {
+    std::cerr << "skylanes: " << e.what() << "\n" << "Run 'skylanes --help' for the options.\n";
+    result.exit_code = 2;
+  }
+  o.seed_given = app.count("--seed") > 0;
+  return result;
+}
+
+}  // namespace sky

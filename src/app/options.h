@@ -1,0 +1,31 @@
+#pragma once
+// The command line of the skylanes executable.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sky {
+
+struct Options {
+  bool headless = false;
+  std::optional<int64_t> frames;  // run this many frames, then exit
+  double dt = 1.0 / 60.0;         // the fixed step of headless runs
+  uint64_t seed = 0;
+  bool seed_given = false;
+  std::string data_dir;  // empty: the per-user data folder
+  std::string log_file;  // empty: skylanes.log in the data folder
+  bool verbose = false;
+};
+
+// What parsing decided: run with the options, or exit at once with this code (0 after
+// --help, 2 after a bad option, with the message already printed).
+struct ParseResult {
+  Options options;
+  std::optional<int> exit_code;
+};
+
+ParseResult ParseOptions(int argc, char** argv);
+
+}  // namespace sky

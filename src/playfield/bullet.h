@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/component.h"
+
+namespace sky {
+
+// A bullet of a lane's stream; `type` is the kind of the gun that fired it.
+class Bullet : public Component {
+ public:
+  int32_t type = 0;
+};
+
+}  // namespace sky

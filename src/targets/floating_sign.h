@@ -1,0 +1,29 @@
+#pragma once
+// A numbered sign: dressed anew when its row is recycled, counted down by bullets, the
+// laser and bombs, broken when its count runs out.
+
+#include <cstdint>
+
+#include "platform/component.h"
+#include "platform/sequence.h"
+
+namespace sky {
+
+class FloatingSign : public Component {
+ public:
+  int32_t type = 0;
+  int32_t times = 0;
+  int32_t coin = 0;
+
+  void Reset();
+  void OnTriggerEnter(Collider& other) override;
+  void SignHit(int32_t Damage);
+  Sequence TimesDecreasement(int32_t firstValue, int32_t diff);
+  Sequence DestroyObj();
+  Sequence LaserBeamOnOfff();
+  void LaserBeamChildOff();
+
+  OperationTable Operations() const override;
+};
+
+}  // namespace sky

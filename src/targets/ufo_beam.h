@@ -1,0 +1,18 @@
+#pragma once
+// The beam a low sign fires down its lane; its animation calls beamShot at the strike and
+// beamDisable at the end.
+
+#include "platform/component.h"
+
+namespace sky {
+
+class UFOBeam : public Component {
+ public:
+  void beamShot();
+  void beamDisable();
+  void GameOverCheck();
+
+  OperationTable Operations() const override;
+};
+
+}  // namespace sky
