@@ -1,0 +1,101 @@
+#include "platform/sqlite/sqlite_preference_store.h"
+
+#include <chrono>
+#include <system_error>
+#include <utility>
+
+#include "platform/log.h"
+#include "platform/sqlite/move_aside.h"
+
+namespace sky {
+namespace {
+
+namespace fs = std::filesystem;
+
+void Assign(PrefsDatabase::Rows& rows, std::string_view key, int32_t value) {
+  if (auto it = rows.find(key); it != rows.end()) {
+    it->second = value;
+  } else {
+    rows.emplace(std::string(key), value);
+  }
+}
+
+// Moves an unreadable file out of the way so that a fresh one can take its place, and says
+// so in the log. Returns false, after logging why, when the file has to stay.
+bool SetAside(const fs::path& file, const std::string& reason) {
+  const std::string head = "Preferences: could not read " + file.string() + " (" + reason;
+  std::error_code error;
+  const fs::path moved = MoveAside(file, std::chrono::system_clock::now(), error);
+  if (error) {
+    Log::Write(head + ") nor move it aside (" + error.message() + "); progress will not be saved.");
+    return false;
+  }
+  Log::Write(head + "); moved it to " + moved.string() + " and started fresh.");
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const fs::path& file) {
+  std::error_code ignored;  // a folder that cannot be made shows as a file that cannot be created
+  fs::create_directories(file.parent_path(), ignored);
+  PrefsDatabase::Opened opened = PrefsDatabase::Open(file);
+  if (!opened.database && fs::exists(fs::symlink_status(file, ignored))) {
+    if (!SetAside(file, opened.error)) return Create(file, {});
+    opened = PrefsDatabase::Open(file);
+  }
+  if (!opened.database) {
+    Log::Write("Preferences: could not create " + file.string() + " (" + opened.error +
+               "); progress will not be saved.");
+  }
+  return Create(file, std::move(opened));
+}
+
+std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Create(const fs::path& file,
+                                                                     PrefsDatabase::Opened opened) {
+  return std::unique_ptr<SqlitePreferenceStore>(new SqlitePreferenceStore(file, std::move(opened)));
+}
+
+SqlitePreferenceStore::SqlitePreferenceStore(fs::path file, PrefsDatabase::Opened opened)
+    : file_(std::move(file)),
+      database_(std::move(opened.database)),
+      values_(std::move(opened.rows)) {}
+
+SqlitePreferenceStore::~SqlitePreferenceStore() {
+  Commit();
+}
+
+bool SqlitePreferenceStore::HasKey(std::string_view key) const {
+  return values_.contains(key);
+}
+
+int32_t SqlitePreferenceStore::GetInt(std::string_view key, int32_t fallback) const {
+  const auto it = values_.find(key);
+  return it == values_.end() ? fallback : it->second;
+}
+
+void SqlitePreferenceStore::SetInt(std::string_view key, int32_t value) {
+  Assign(values_, key, value);
+  if (database_) Assign(pending_, key, value);
+}
+
+void SqlitePreferenceStore::Commit() {
+  if (pending_.empty()) return;
+  const std::string error = database_->Write(pending_);
+  if (error.empty()) {
+    pending_.clear();
+    if (failing_) Log::Write("Preferences: saved to " + file_.string() + " again.");
+    failing_ = false;
+  } else if (!failing_) {
+    // Once per run of failures: a full disk fails every frame.
+    Log::Write("Preferences: could not save to " + file_.string() + " (" + error +
+               "); will keep trying.");
+    failing_ = true;
+  }
+}
+
+std::map<std::string, int32_t> SqlitePreferenceStore::All() const {
+  return {values_.begin(), values_.end()};
+}
+
+}  // namespace sky
