@@ -5,6 +5,30 @@
 #include <iostream>
 
 namespace sky {
+namespace {
+
+// Validators whose messages say what is wanted, not the whole range of a double.
+CLI::Validator WholeNumber() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        int64_t value = 0;
+        const bool ok = CLI::detail::lexical_cast(text, value) && value >= 0;
+        return ok ? std::string() : "'" + text + "' is not a whole number of 0 or more";
+      },
+      "N>=0");
+}
+
+CLI::Validator PositiveSeconds() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        double value = 0;
+        const bool ok = CLI::detail::lexical_cast(text, value) && value > 0;
+        return ok ? std::string() : "'" + text + "' is not a positive number of seconds";
+      },
+      "SECONDS>0");
+}
+
+}  // namespace
 
 ParseResult ParseOptions(int argc, char** argv) {
   ParseResult result;
@@ -12,9 +36,9 @@ ParseResult ParseOptions(int argc, char** argv) {
   CLI::App app{"Sky Lanes: numbered signs descend three lanes; move your guns and break them."};
   app.add_flag("--headless", o.headless, "Run without a window or sound");
   app.add_option("--frames", o.frames, "Run this many frames, then exit")
-      ->check(CLI::NonNegativeNumber);
+      ->check(WholeNumber());
   app.add_option("--dt", o.dt, "Fixed frame step of headless runs, in seconds (default 1/60)")
-      ->check(CLI::PositiveNumber);
+      ->check(PositiveSeconds());
   app.add_option("--seed", o.seed, "Seed of the random numbers (default: from the clock)");
   app.add_option("--data-dir", o.data_dir,
                  "Folder for saved progress and the log (default: the per-user data folder)");

@@ -1,0 +1,60 @@
+// The skylanes executable as a user runs it.
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <string>
+
+#include "helpers/run_skylanes.h"
+#include "helpers/temp_dir.h"
+
+namespace sky {
+namespace {
+
+using test::ProcessResult;
+using test::RunSkylanes;
+
+TEST(CommandLine, BadOptionsExitWithCodeTwoNamingTheOptionAndWriteNothing) {
+  test::TempDir dir;
+  const std::string data = " --data-dir " + (dir.path() / "d").string();
+  for (const std::string bad : {"--frames x", "--frames -3", "--dt 0", "--seed z", "--nope"}) {
+    SCOPED_TRACE(bad);
+    const ProcessResult run = RunSkylanes("--headless " + bad + data);
+    EXPECT_EQ(run.exit_code, 2);
+    const std::string option = bad.substr(0, bad.find(' '));
+    EXPECT_NE(run.output.find(option), std::string::npos) << run.output;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "d"));
+}
+
+TEST(CommandLine, HeadlessRunCreatesTheStoreAndTheLog) {
+  test::TempDir dir;
+  const auto data = dir.path() / "data";
+  const auto log = dir.path() / "run.log";
+  const ProcessResult run = RunSkylanes("--headless --frames 600 --data-dir " + data.string() + " --log " +
+                              log.string());
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_TRUE(std::filesystem::exists(log));
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2((data / "prefs.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+            SQLITE_OK);
+  sqlite3_stmt* stmt = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master WHERE name='prefs'", -1, &stmt,
+                               nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
+               "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)");
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+}
+
+TEST(CommandLine, HelpExitsZero) {
+  const ProcessResult run = RunSkylanes("--help");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_NE(run.output.find("--data-dir"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace sky
