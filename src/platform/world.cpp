@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/ads/ad_network.h"
 #include "platform/log.h"
 #include "platform/preference_store.h"
 #include "platform/random.h"
 
 namespace sky {
 
-World::World(Services services) : services_(services) {}
+World::World(Services services) : services_(services) {
+  if (services_.ads) AddSystem(Stage::kAds, services_.ads);
+}
 
 World::~World() {
   // Components unregister themselves as they go; the rest of the world must still exist.
@@ -25,9 +28,14 @@ PreferenceStore& World::Prefs() const {
 }
 
 void World::Tick(double real_dt) {
+  if (suspended_) {
+    TickSuspended(real_dt);
+    return;
+  }
   time_.Advance(real_dt);
   if (services_.pointer) pointer_ = services_.pointer->Latch();
   RunSystems(Stage::kInput);
+  RunSystems(Stage::kAds);
   RunStarts();
   RunSystems(Stage::kPhysics);
   RunSystems(Stage::kInterface);
@@ -42,6 +50,12 @@ void World::Tick(double real_dt) {
   if (pending_scene_ >= 0) DoLoadScene(std::exchange(pending_scene_, -1));
   CompactUpdateList();
   if (services_.prefs) services_.prefs->Commit();
+}
+
+void World::TickSuspended(double real_dt) {
+  time_.realtime += real_dt;
+  if (services_.pointer) pointer_ = services_.pointer->Latch();
+  RunSystems(Stage::kAds);
 }
 
 Node& World::CreateNode(std::string name) {

@@ -4,7 +4,8 @@
 //
 // One Tick(real_dt) runs these steps, always in this order:
 //   1. Time: latch the unscaled delta, the scaled delta (x time scale) and the clocks.
-//   2. Input: latch the primary pointer from its source; then the systems of Stage::kInput.
+//   2. Input: latch the primary pointer from its source; then the systems of Stage::kInput;
+//      then those of Stage::kAds (the ad network hands in its events).
 //   3. Start: Start() on components that became active and have not started yet.
 //   4. Physics: the systems of Stage::kPhysics deliver trigger-enter to both sides.
 //   5. Update: the systems of Stage::kInterface (pointer events of interface elements),
@@ -17,6 +18,11 @@
 //  10. Sequences waiting for the end of the frame.
 //  11. Destroy the nodes marked for destruction; then load the scene asked for, if any;
 //      then commit the preference store, so storage always holds one whole frame.
+//
+// While the world is suspended (a full-screen ad is up, as a phone suspends the app behind
+// it) a Tick only advances the real clock, latches the pointer and runs Stage::kAds; every
+// other step waits, so frame ticks, sequences and delayed calls stand still. SetSuspended
+// takes effect at the next Tick.
 
 #include <array>
 #include <functional>
@@ -36,10 +42,11 @@
 
 namespace sky {
 
+class AdNetwork;
 class PreferenceStore;
 class Random;
 
-enum class Stage { kInput, kPhysics, kInterface, kNetwork, kAnimation, kRender, kCount };
+enum class Stage { kInput, kAds, kPhysics, kInterface, kNetwork, kAnimation, kRender, kCount };
 
 // An engine service that runs at a fixed step of every frame.
 class FrameSystem {
@@ -53,6 +60,7 @@ struct Services {
   Random* random = nullptr;
   PreferenceStore* prefs = nullptr;
   PointerSource* pointer = nullptr;  // none: the pointer never moves
+  AdNetwork* ads = nullptr;          // none: no ads; runs at Stage::kAds
 };
 
 using SceneBuilder = std::function<void(World&)>;
@@ -65,6 +73,8 @@ class World {
   World& operator=(const World&) = delete;
 
   void Tick(double real_dt);
+  void SetSuspended(bool suspended) { suspended_ = suspended; }
+  bool IsSuspended() const { return suspended_; }
 
   Time& GetTime() { return time_; }
   Screen& GetScreen() { return screen_; }
@@ -121,6 +131,7 @@ class World {
   };
 
   void ReportFailure(Component& component, std::string_view call, std::string_view what);
+  void TickSuspended(double real_dt);
   void RunSystems(Stage stage);
   void RunStarts();
   void RunUpdates();
@@ -157,6 +168,7 @@ class World {
   int active_scene_ = -1;
   bool building_ = false;
   bool update_list_dirty_ = false;
+  bool suspended_ = false;
 };
 
 }  // namespace sky
