@@ -3,13 +3,21 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/animator.h"
+#include "platform/interface_system.h"
 #include "platform/log.h"
 #include "platform/preference_store.h"
 #include "platform/random.h"
 
 namespace sky {
 
-World::World(Services services) : services_(services) {}
+World::World(Services services)
+    : services_(services),
+      animators_(std::make_unique<AnimatorSystem>()),
+      interface_(std::make_unique<InterfaceSystem>()) {
+  AddSystem(Stage::kInterface, interface_.get());
+  AddSystem(Stage::kAnimation, animators_.get());
+}
 
 World::~World() {
   // Components unregister themselves as they go; the rest of the world must still exist.
