@@ -4,14 +4,21 @@
 #include <utility>
 
 #include "platform/ads/ad_network.h"
+#include "platform/animator.h"
+#include "platform/interface_system.h"
 #include "platform/log.h"
 #include "platform/preference_store.h"
 #include "platform/random.h"
 
 namespace sky {
 
-World::World(Services services) : services_(services) {
+World::World(Services services)
+    : services_(services),
+      animators_(std::make_unique<AnimatorSystem>()),
+      interface_(std::make_unique<InterfaceSystem>()) {
   if (services_.ads) AddSystem(Stage::kAds, services_.ads);
+  AddSystem(Stage::kInterface, interface_.get());
+  AddSystem(Stage::kAnimation, animators_.get());
 }
 
 World::~World() {

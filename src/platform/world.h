@@ -8,12 +8,13 @@
 //      then those of Stage::kAds (the ad network hands in its events).
 //   3. Start: Start() on components that became active and have not started yet.
 //   4. Physics: the systems of Stage::kPhysics deliver trigger-enter to both sides.
-//   5. Update: the systems of Stage::kInterface (pointer events of interface elements),
-//      then Update() on every enabled component of an active node, in creation order.
+//   5. Update: the systems of Stage::kInterface (pointer events of interface elements,
+//      interface_system.h), then Update() on every enabled component of an active node,
+//      in creation order.
 //   6. Sequences waiting for the next frame, seconds, real seconds or a condition; first
 //      the systems of Stage::kNetwork hand in finished transfers.
 //   7. Delayed calls whose scaled delay has passed.
-//   8. Animation: the systems of Stage::kAnimation.
+//   8. Animation: the systems of Stage::kAnimation (the animators, animator.h).
 //   9. Render: the systems of Stage::kRender (none in headless runs).
 //  10. Sequences waiting for the end of the frame.
 //  11. Destroy the nodes marked for destruction; then load the scene asked for, if any;
@@ -43,6 +44,9 @@
 namespace sky {
 
 class AdNetwork;
+class AnimatorSystem;
+class AudioOutput;
+class InterfaceSystem;
 class PreferenceStore;
 class Random;
 
@@ -61,6 +65,7 @@ struct Services {
   PreferenceStore* prefs = nullptr;
   PointerSource* pointer = nullptr;  // none: the pointer never moves
   AdNetwork* ads = nullptr;          // none: no ads; runs at Stage::kAds
+  AudioOutput* audio = nullptr;      // none: silent
 };
 
 using SceneBuilder = std::function<void(World&)>;
@@ -84,6 +89,8 @@ class World {
   Random& Rng() const;
   PreferenceStore& Prefs() const;
   Scheduler& Sequences() { return scheduler_; }
+  AnimatorSystem& Animators() { return *animators_; }
+  InterfaceSystem& Interface() { return *interface_; }
 
   // A new root node. Its components wake at once unless a scene is being built, whose
   // nodes all wake together when the builder returns.
@@ -164,6 +171,8 @@ class World {
   std::vector<Node*> built_;  // roots created while a scene is built
   std::array<std::vector<FrameSystem*>, static_cast<size_t>(Stage::kCount)> systems_;
   std::map<int, SceneBuilder> scenes_;
+  std::unique_ptr<AnimatorSystem> animators_;
+  std::unique_ptr<InterfaceSystem> interface_;
   int pending_scene_ = -1;
   int active_scene_ = -1;
   bool building_ = false;

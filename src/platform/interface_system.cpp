@@ -1,0 +1,143 @@
+#include "platform/interface_system.h"
+
+#include <algorithm>
+
+#include "platform/button.h"
+#include "platform/canvas.h"
+#include "platform/graphic.h"
+#include "platform/node.h"
+#include "platform/pointer_events.h"
+#include "platform/ui_rect.h"
+
+namespace sky {
+namespace {
+
+// Calls f(node, rectangle, canvas) for every active node under a canvas's node, in
+// drawing order; the rectangle is in the canvas's units.
+template <class F>
+void VisitTree(Node& node, const Rect& parent, const Canvas& canvas, F& f) {
+  if (!node.ActiveInHierarchy()) return;
+  const Rect rect = LayoutRect(node, parent);
+  f(node, rect, canvas);
+  for (int i = 0; i < node.ChildCount(); ++i) VisitTree(node.Child(i), rect, canvas, f);
+}
+
+bool CatchesPointer(const Node& node) {
+  if (!node.GetComponent<UiRect>()) return false;
+  return std::any_of(node.Components().begin(), node.Components().end(), [](const auto& c) {
+    if (!c->IsEnabled()) return false;
+    if (const auto* graphic = dynamic_cast<const Graphic*>(c.get())) {
+      return graphic->raycast_target;
+    }
+    return dynamic_cast<const Button*>(c.get()) || dynamic_cast<const PointerEvents*>(c.get());
+  });
+}
+
+// The nearest active, enabled T in the chain that `accept` takes.
+template <class T, class Accept>
+T* Nearest(const std::vector<Node*>& chain, Accept accept) {
+  for (Node* node : chain) {
+    T* t = node->GetComponent<T>();
+    if (t && t->IsActiveAndEnabled() && accept(*t)) return t;
+  }
+  return nullptr;
+}
+
+Button* NearestButton(const std::vector<Node*>& chain) {
+  return Nearest<Button>(chain, [](const Button&) { return true; });
+}
+
+using Handler = std::function<void()> PointerEvents::*;
+
+void Notify(World& world, Node& node, Handler handler, std::string_view call) {
+  auto* events = node.GetComponent<PointerEvents>();
+  if (!events || !events->IsActiveAndEnabled() || !(events->*handler)) return;
+  const std::function<void()> run = events->*handler;  // a handler may replace itself
+  world.Guard(*events, call, run);
+}
+
+}  // namespace
+
+template <class F>
+void InterfaceSystem::Visit(F f) const {
+  for (const Canvas* canvas : canvases_) VisitTree(canvas->GetNode(), Rect{}, *canvas, f);
+}
+
+void InterfaceSystem::Remove(Canvas& canvas) { std::erase(canvases_, &canvas); }
+
+Node* InterfaceSystem::ElementAt(glm::vec2 pixels) const {
+  Node* top = nullptr;
+  Visit([&](Node& node, const Rect& rect, const Canvas& canvas) {
+    if (CatchesPointer(node) && rect.Contains(canvas.ToCanvas(pixels))) top = &node;
+  });
+  return top;
+}
+
+void InterfaceSystem::Step(World& world) {
+  const PointerState& pointer = world.GetPointer();
+  chain_.clear();
+  for (Node* n = ElementAt(pointer.position); n; n = n->Parent()) chain_.push_back(n);
+  Hover(world);
+  if (pointer.released) Release(world);
+  if (pointer.pressed) Press();
+  TrackPressed(pointer);
+}
+
+bool InterfaceSystem::WasHovered(const Node* node) const {
+  return std::any_of(hovered_.begin(), hovered_.end(),
+                     [node](const Weak<Node>& h) { return h.Get() == node; });
+}
+
+void InterfaceSystem::Hover(World& world) {
+  for (const Weak<Node>& was : hovered_) {
+    Node* node = was.Get();
+    if (node && std::find(chain_.begin(), chain_.end(), node) == chain_.end()) {
+      Notify(world, *node, &PointerEvents::on_exit, "PointerExit");
+    }
+  }
+  for (Node* node : chain_) {
+    if (!WasHovered(node)) Notify(world, *node, &PointerEvents::on_enter, "PointerEnter");
+  }
+  hovered_.assign(chain_.begin(), chain_.end());
+}
+
+void InterfaceSystem::Release(World& world) {
+  Button* over = NearestButton(chain_);
+  auto* up = Nearest<PointerEvents>(chain_, [](const PointerEvents& e) { return !!e.on_up; });
+  if (up) Notify(world, up->GetNode(), &PointerEvents::on_up, "PointerUp");
+  Button* pressed = pressed_.Get();
+  pressed_.Reset();
+  if (!pressed) return;
+  pressed->pressed_ = false;
+  if (pressed == over && over->interactable && over->IsActiveAndEnabled()) over->Click();
+}
+
+void InterfaceSystem::Press() {
+  if (Button* old = pressed_.Get()) old->pressed_ = false;
+  Button* button = NearestButton(chain_);
+  pressed_ = button && button->interactable ? button : nullptr;
+}
+
+void InterfaceSystem::TrackPressed(const PointerState& pointer) {
+  if (Button* button = pressed_.Get()) {
+    button->pressed_ = pointer.held && NearestButton(chain_) == button;
+  }
+}
+
+Button* FindButton(World& world, std::string_view operation) {
+  Button* found = nullptr;
+  const Screen& screen = world.GetScreen();
+  const Rect on_screen{{0.0f, 0.0f},
+                       {static_cast<float>(screen.width), static_cast<float>(screen.height)}};
+  world.Interface().Visit([&](Node& node, const Rect&, const Canvas&) {
+    auto* button = node.GetComponent<Button>();
+    auto* rect = node.GetComponent<UiRect>();
+    if (button && rect && button->IsEnabled() && button->operation == operation &&
+        on_screen.Contains(rect->ScreenPosition())) {
+      found = button;
+    }
+  });
+  return found;
+}
+
+}  // namespace sky

@@ -1,0 +1,62 @@
+#pragma once
+// Delivers the primary pointer to the screen-space interface at frame step 5 (world.h).
+//
+// The pointer meets the topmost element under it: of the active nodes under the active
+// canvases, the last in drawing order (parents before children, earlier siblings before
+// later ones, canvases in the order they woke) that has a UiRect containing the point
+// and catches the pointer: an enabled raycast-target image or text, Button or
+// PointerEvents. From that element, events go up through its parents:
+// - enter and exit: each frame, PointerEvents of nodes that joined the chain under the
+//   pointer hear enter, those that left it hear exit (exits first). The chain follows
+//   the pointer's position whether or not it is held.
+// - up: when the pointer is released, the nearest PointerEvents with an up handler.
+// - click: a press takes the nearest enabled Button if it is interactable; a release whose
+//   nearest enabled Button is that same one, still interactable, clicks it.
+// Handlers of inactive or destroyed elements are not called. Handlers may hide, destroy or
+// rewire elements; the events of this step already found their receivers.
+
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/handle.h"
+#include "platform/world.h"
+
+namespace sky {
+
+class Button;
+class Canvas;
+class Node;
+struct PointerState;
+
+class InterfaceSystem final : public FrameSystem {
+ public:
+  void Step(World& world) override;
+  void Add(Canvas& canvas) { canvases_.push_back(&canvas); }
+  void Remove(Canvas& canvas);
+  // The topmost element that catches the pointer at a screen point, or null.
+  Node* ElementAt(glm::vec2 pixels) const;
+
+ private:
+  friend Button* FindButton(World& world, std::string_view operation);
+  template <class F>
+  void Visit(F f) const;
+
+  void Hover(World& world);
+  void Release(World& world);
+  void Press();
+  void TrackPressed(const PointerState& pointer);
+  bool WasHovered(const Node* node) const;
+
+  std::vector<Canvas*> canvases_;
+  std::vector<Node*> chain_;         // the element under the pointer and its parents
+  std::vector<Weak<Node>> hovered_;  // the chain of the last step
+  Weak<Button> pressed_;
+};
+
+// The topmost active, enabled button on screen whose click calls `operation`, or null;
+// scripts press at its rectangle's ScreenPosition().
+Button* FindButton(World& world, std::string_view operation);
+
+}  // namespace sky
