@@ -16,7 +16,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
+double Seconds(Clock::duration duration) {
+  return std::chrono::duration<double>(duration).count();
+}
 
 void BM_TlsRequestFrames(benchmark::State& state) {
   const test::LocalHttpsRecordServer server;
@@ -62,7 +64,13 @@ void BM_TlsRequestFrames(benchmark::State& state) {
   state.counters["frames_per_request"] =
       benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_TlsRequestFrames)->Arg(100)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// Each iteration is a whole request of tens of milliseconds, so the count is fixed.
+BENCHMARK(BM_TlsRequestFrames)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Iterations(40)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace sky

@@ -71,8 +71,7 @@ class RequestModel {
 
   static constexpr std::array<std::string_view, 4> BoxColors{"F49349", "3BA8C6", "EFA7C3",
                                                              "189983"};
-  static constexpr std::array<std::string_view, 4> BgColors{"F57F21", "109FC7", "F1669A",
-                                                            "137767"};
+  static constexpr std::array<std::string_view, 4> BgColors{"F57F21", "109FC7", "F1669A", "137767"};
 
   // Reads "year/month/day hour:minute" in the Solar Hijri calendar; no value for an absent
   // or empty text or "NULL". Throws CalendarError for any other text it cannot read.

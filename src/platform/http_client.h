@@ -57,7 +57,9 @@ class HttpRequest {
   bool IsDone() const { return transfer_->Outcome().has_value(); }
   bool IsNetworkError() const { return IsDone() && Outcome().networkError; }
   // The server answered with a status of 400 or above.
-  bool IsHttpError() const { return IsDone() && !Outcome().networkError && Outcome().status >= 400; }
+  bool IsHttpError() const {
+    return IsDone() && !Outcome().networkError && Outcome().status >= 400;
+  }
   long StatusCode() const { return IsDone() ? Outcome().status : 0; }
   // The response body as it came; empty until done and after a network error.
   const std::string& ResponseText() const { return IsDone() ? Outcome().body : kEmpty; }

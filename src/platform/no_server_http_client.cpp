@@ -20,7 +20,8 @@ std::unique_ptr<HttpRequest> NoServerHttpClient::Post(const std::string&, std::s
 
 void NoServerHttpClient::Poll() {
   for (const auto& transfer : pending_) {
-    transfer->Finish({.networkError = true, .status = 0, .body = {}, .error = "no server configured"});
+    transfer->Finish(
+        {.networkError = true, .status = 0, .body = {}, .error = "no server configured"});
   }
   pending_.clear();
 }

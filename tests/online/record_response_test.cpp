@@ -23,23 +23,21 @@ TEST(ReadRecordResponse, ReadsUserAndRank) {
   const Case cases[] = {
       {"object", R"({"user":{"Id":7,"DeviceId":"d1","Record":120},"rank":3})", 7, "d1", 120, 3},
       {"data as a string",
-       R"("{\"user\":{\"Id\":7,\"DeviceId\":\"d1\",\"Record\":120},\"rank\":3}")", 7, "d1", 120,
-       3},
+       R"("{\"user\":{\"Id\":7,\"DeviceId\":\"d1\",\"Record\":120},\"rank\":3}")", 7, "d1", 120, 3},
       {"record null", R"({"user":{"Id":1,"DeviceId":"d","Record":null},"rank":9})", 1, "d",
        std::nullopt, 9},
       {"record zero", R"({"user":{"Id":1,"DeviceId":"d","Record":0},"rank":9})", 1, "d", 0, 9},
-      {"record missing, id missing", R"({"user":{"DeviceId":"d"},"rank":1})", 0, "d",
-       std::nullopt, 1},
+      {"record missing, id missing", R"({"user":{"DeviceId":"d"},"rank":1})", 0, "d", std::nullopt,
+       1},
       {"device id null", R"({"user":{"Id":2,"DeviceId":null,"Record":5},"rank":1})", 2,
        std::nullopt, 5, 1},
-      {"rank as a string", R"({"user":{"Id":2,"Record":5},"rank":" 12 "})", 2, std::nullopt, 5,
-       12},
-      {"user as a string", R"({"user":"{\"Id\":4,\"Record\":-8}","rank":2})", 4, std::nullopt,
+      {"rank as a string", R"({"user":{"Id":2,"Record":5},"rank":" 12 "})", 2, std::nullopt, 5, 12},
+      {"user as a string", R"({"user":"{\"Id\":4,\"Record\":-8}","rank":2})", 4, std::nullopt, -8,
+       2},
+      {"numbers as strings", R"({"user":{"Id":"+4","Record":"-8"},"rank":"2"})", 4, std::nullopt,
        -8, 2},
-      {"numbers as strings", R"({"user":{"Id":"+4","Record":"-8"},"rank":"2"})", 4,
-       std::nullopt, -8, 2},
-      {"other letter case", R"({"USER":{"id":5,"deviceid":"x","RECORD":6},"Rank":4})", 5, "x",
-       6, 4},
+      {"other letter case", R"({"USER":{"id":5,"deviceid":"x","RECORD":6},"Rank":4})", 5, "x", 6,
+       4},
       {"32-bit limits", R"({"user":{"Id":2147483647,"Record":-2147483648},"rank":2147483647})",
        2147483647, std::nullopt, INT32_MIN, 2147483647},
       {"extra members", R"({"user":{"Id":1,"Name":"n","Record":2},"rank":1,"top":[1,2]})", 1,
@@ -97,8 +95,8 @@ TEST(ReadRecordResponse, SurvivesDeeplyNestedJunk) {
   // Close to the client's 1 MiB limit on response bodies.
   const size_t depth = 400'000;
   const std::string junk = std::string(depth, '[') + std::string(depth, ']');
-  const RecordResponse response = ReadRecordResponse(
-      Envelope(R"({"user":{"Id":1,"Record":2},"rank":3,"junk":)" + junk + "}"));
+  const RecordResponse response =
+      ReadRecordResponse(Envelope(R"({"user":{"Id":1,"Record":2},"rank":3,"junk":)" + junk + "}"));
   EXPECT_EQ(response.rank, 3);
 }
 

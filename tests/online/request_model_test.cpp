@@ -47,8 +47,12 @@ TEST(RequestModelText, EscapesQuotesAndBackslashesAndKeepsUtf8Bytes) {
 
 TEST(RequestModelText, BytesThatAreNotUtf8BecomeReplacementCharacters) {
   RequestModel request;
-  request.token = "a\xFF" "b";
-  EXPECT_NE(request.ToRequestText().find("\"token\":\"a\xEF\xBF\xBD" "b\""), std::string::npos);
+  request.token =
+      "a\xFF"
+      "b";
+  EXPECT_NE(request.ToRequestText().find("\"token\":\"a\xEF\xBF\xBD"
+                                         "b\""),
+            std::string::npos);
 }
 
 TEST(RequestModelText, WritesEveryKindOfValue) {

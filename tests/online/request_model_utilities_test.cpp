@@ -35,19 +35,36 @@ TEST(ToGregorian, ReadsDateAndTime) {
 }
 
 TEST(ToGregorian, FailsForTextItCannotRead) {
-  for (const char* text : {
-           "null",                   // only the exact "NULL" means no value
-           "Null", "1400/1/1",       // no time part
-           "1400/1/1 ",              // empty time part
-           "1400/1/1  9:05",         // two spaces: the time part is empty
-           " 1400/1/1 9:05",         // leading space: the date part is empty
-           "1400/1 9:05", "1400/1/1 9", "1400/1/1 9:", "x/1/1 9:05", "1400/1/1 9:5a",
-           "1400/1.5/1 9:05", "\xDB\xB1\xDB\xB4\xDB\xB0\xDB\xB0/1/1 9:05",  // Persian digits
-           "1400/13/1 0:00", "1400/0/1 0:00", "1400/-1/1 0:00", "1400/1/0 0:00",
-           "1400/1/32 0:00", "1400/7/31 0:00", "1400/12/30 0:00",  // 1400 is not a leap year
-           "1400/1/1 24:00", "1400/1/1 -1:00", "1400/1/1 0:60", "1400/1/1 0:-1",
-           "0/1/1 0:00", "10000/1/1 0:00", "2147483648/1/1 0:00",
-           "1400/-2147483648/1 0:00", "1400/1/-2147483648 0:00", "1400/1/1 -2147483648:00"}) {
+  for (const char* text : {"null",  // only the exact "NULL" means no value
+                           "Null",
+                           "1400/1/1",        // no time part
+                           "1400/1/1 ",       // empty time part
+                           "1400/1/1  9:05",  // two spaces: the time part is empty
+                           " 1400/1/1 9:05",  // leading space: the date part is empty
+                           "1400/1 9:05",
+                           "1400/1/1 9",
+                           "1400/1/1 9:",
+                           "x/1/1 9:05",
+                           "1400/1/1 9:5a",
+                           "1400/1.5/1 9:05",
+                           "\xDB\xB1\xDB\xB4\xDB\xB0\xDB\xB0/1/1 9:05",  // Persian digits
+                           "1400/13/1 0:00",
+                           "1400/0/1 0:00",
+                           "1400/-1/1 0:00",
+                           "1400/1/0 0:00",
+                           "1400/1/32 0:00",
+                           "1400/7/31 0:00",
+                           "1400/12/30 0:00",  // 1400 is not a leap year
+                           "1400/1/1 24:00",
+                           "1400/1/1 -1:00",
+                           "1400/1/1 0:60",
+                           "1400/1/1 0:-1",
+                           "0/1/1 0:00",
+                           "10000/1/1 0:00",
+                           "2147483648/1/1 0:00",
+                           "1400/-2147483648/1 0:00",
+                           "1400/1/-2147483648 0:00",
+                           "1400/1/1 -2147483648:00"}) {
     EXPECT_THROW(RequestModel::ToGregorian(text), CalendarError) << text;
   }
 }
@@ -80,10 +97,10 @@ TEST(ToJalali, WorksOnlyWithinTheSupportedYears) {
   EXPECT_EQ(RequestModel::ToJalali(first), "1/1/1 0:00");
   EXPECT_EQ(RequestModel::ToJalali(last), "9999/12/29 23:59");
   const int64_t twoDays = 2 * 24 * 3600 * 1000;
-  for (const DateTime at : {DateTime::FromUnixMilliseconds(first.UnixMilliseconds() - 1),
-                            DateTime::FromUnixMilliseconds(last.UnixMilliseconds() + twoDays),
-                            At(-3000, 1, 1), DateTime::FromUnixMilliseconds(INT64_MAX),
-                            DateTime::FromUnixMilliseconds(INT64_MIN)}) {
+  for (const DateTime at :
+       {DateTime::FromUnixMilliseconds(first.UnixMilliseconds() - 1),
+        DateTime::FromUnixMilliseconds(last.UnixMilliseconds() + twoDays), At(-3000, 1, 1),
+        DateTime::FromUnixMilliseconds(INT64_MAX), DateTime::FromUnixMilliseconds(INT64_MIN)}) {
     EXPECT_THROW(RequestModel::ToJalali(at), CalendarError) << at.UnixMilliseconds();
     EXPECT_THROW(RequestModel::ToJalaliDay(at), CalendarError) << at.UnixMilliseconds();
   }
@@ -99,9 +116,8 @@ TEST(ToJalaliCalendar, GivesAFreshCalendarOnlyForAValue) {
 // Solar Hijri arithmetic done independently of ICU: the break-year algorithm of the
 // jalaali calendar libraries. Gives the Gregorian day in March of 1 Farvardin of `year`.
 int FarvardinFirstInMarch(int year) {
-  static constexpr int kBreaks[] = {-61,  9,    38,   199,  426,  686,  756,
-                                    818,  1111, 1181, 1210, 1635, 2060, 2097,
-                                    2192, 2262, 2324, 2394, 2456, 3178};
+  static constexpr int kBreaks[] = {-61,  9,    38,   199,  426,  686,  756,  818,  1111, 1181,
+                                    1210, 1635, 2060, 2097, 2192, 2262, 2324, 2394, 2456, 3178};
   int leapJalali = -14;
   int previous = kBreaks[0];
   int jump = 0;
@@ -167,7 +183,9 @@ TEST(ConvertNumsToEnglish, ReplacesOnlyPersianDigits) {
        "0123456789"},
       {"no digits here 42", "no digits here 42"},
       {"\xD9\xA1\xD9\xA2\xD9\xA3", "\xD9\xA1\xD9\xA2\xD9\xA3"},  // Arabic-Indic stay
-      {"\xD8\xB3\xDB\xB5-\xDB\xB9", "\xD8\xB3" "5-9"},
+      {"\xD8\xB3\xDB\xB5-\xDB\xB9",
+       "\xD8\xB3"
+       "5-9"},
       {"\xDB\xBA\xDB\xAF", "\xDB\xBA\xDB\xAF"},  // neighbours of the digit range
       {"end \xDB", "end \xDB"},
       {"", ""},

@@ -2,7 +2,6 @@
 // anyone who wants the game's whole record loop on one machine.
 #include <CLI/CLI.hpp>
 #include <csignal>
-#include <cstdio>
 #include <exception>
 #include <iostream>
 

@@ -11,7 +11,10 @@
 namespace sky {
 namespace {
 
+// Answers keep their members in order; requests are read into sorted objects, whose
+// lookups stay cheap however many members a request carries.
 using Json = nlohmann::ordered_json;
+using RequestJson = nlohmann::json;
 
 constexpr const char* kJson = "application/json";
 
@@ -32,13 +35,13 @@ Json StandingData(const RecordStanding& standing) {
               {"rank", standing.rank}};
 }
 
-Json ParseBody(const httplib::Request& request) {
-  Json body = Json::parse(request.body, nullptr, false);
+RequestJson ParseBody(const httplib::Request& request) {
+  RequestJson body = RequestJson::parse(request.body, nullptr, false);
   if (body.is_discarded() || !body.is_object()) throw BadRequest("request is not a JSON object");
   return body;
 }
 
-std::string DeviceIdOf(const Json& body) {
+std::string DeviceIdOf(const RequestJson& body) {
   const auto par1 = body.find("par1");
   if (par1 == body.end() || !par1->is_string() || par1->get_ref<const std::string&>().empty()) {
     throw BadRequest("par1 must be the device id");
@@ -46,7 +49,7 @@ std::string DeviceIdOf(const Json& body) {
   return par1->get<std::string>();
 }
 
-int32_t RecordOf(const Json& body) {
+int32_t RecordOf(const RequestJson& body) {
   const auto par2 = body.find("par2");
   if (par2 == body.end() || !par2->is_string()) throw BadRequest("par2 must be the record");
   const std::string& text = par2->get_ref<const std::string&>();
@@ -59,7 +62,8 @@ int32_t RecordOf(const Json& body) {
 }
 
 // Runs an endpoint; refused requests get a 400 and change nothing.
-httplib::Server::Handler Endpoint(std::function<void(const Json&, httplib::Response&)> serve) {
+httplib::Server::Handler Endpoint(
+    std::function<void(const RequestJson&, httplib::Response&)> serve) {
   return [serve = std::move(serve)](const httplib::Request& request, httplib::Response& response) {
     try {
       serve(ParseBody(request), response);
@@ -105,9 +109,9 @@ RecordServer::RecordServer(const RecordServerOptions& options)
       server_(MakeServer(options)),
       https_(options.certificateFile.has_value()) {
   Route();
-  port_ = options.port == 0 ? server_->bind_to_any_port(options.host)
-                            : (server_->bind_to_port(options.host, options.port) ? options.port
-                                                                                 : -1);
+  port_ = options.port == 0
+              ? server_->bind_to_any_port(options.host)
+              : (server_->bind_to_port(options.host, options.port) ? options.port : -1);
   if (port_ <= 0) {
     throw std::runtime_error("cannot listen on " + options.host + ":" +
                              std::to_string(options.port));
@@ -124,15 +128,18 @@ RecordServer::~RecordServer() {
 
 void RecordServer::Route() {
   server_->set_payload_max_length(kMaxBodyBytes);
-  server_->Post("/api/setrecord", Endpoint([this](const Json& body, httplib::Response& response) {
-                  const std::string deviceId = DeviceIdOf(body);
-                  const int32_t record = RecordOf(body);
-                  Answer(response, 200, "record kept", StandingData(store_.SetRecord(deviceId, record)));
-                }));
-  server_->Post("/api/getrecord", Endpoint([this](const Json& body, httplib::Response& response) {
-                  Answer(response, 200, "record found", StandingData(store_.GetRecord(DeviceIdOf(body))));
-                }));
-  server_->Post("/api/user/test-connection", Endpoint([](const Json&, httplib::Response& response) {
+  server_->Post(
+      "/api/setrecord", Endpoint([this](const RequestJson& body, httplib::Response& response) {
+        const std::string deviceId = DeviceIdOf(body);
+        const int32_t record = RecordOf(body);
+        Answer(response, 200, "record kept", StandingData(store_.SetRecord(deviceId, record)));
+      }));
+  server_->Post(
+      "/api/getrecord", Endpoint([this](const RequestJson& body, httplib::Response& response) {
+        Answer(response, 200, "record found", StandingData(store_.GetRecord(DeviceIdOf(body))));
+      }));
+  server_->Post("/api/user/test-connection",
+                Endpoint([](const RequestJson&, httplib::Response& response) {
                   Answer(response, 200, "connected", nullptr);
                 }));
   // httplib's own refusals (too large, unknown path) get an envelope too.

@@ -70,7 +70,9 @@ RecordStore::RecordStore(const std::string& path) {
   }
 }
 
-RecordStore::~RecordStore() { sqlite3_close(db_); }
+RecordStore::~RecordStore() {
+  sqlite3_close(db_);
+}
 
 RecordStanding RecordStore::SetRecord(const std::string& deviceId, int32_t record) {
   const std::lock_guard lock(mutex_);
@@ -103,9 +105,8 @@ RecordStanding RecordStore::Standing(const std::string& deviceId) {
       standing.record = static_cast<int32_t>(record);
     }
   }
-  Statement higher(db_, standing.record
-                            ? "SELECT COUNT(*) FROM users WHERE Record > ?1"
-                            : "SELECT COUNT(*) FROM users WHERE Record IS NOT NULL");
+  Statement higher(db_, standing.record ? "SELECT COUNT(*) FROM users WHERE Record > ?1"
+                                        : "SELECT COUNT(*) FROM users WHERE Record IS NOT NULL");
   if (standing.record) higher.Bind(1, int64_t{*standing.record});
   higher.Step();
   standing.rank = 1 + higher.Int64(0);

@@ -59,8 +59,7 @@ namespace {
 
 // One request. The immutable part is set on the main thread before the worker sees it;
 // the curl part belongs to the worker until the outcome is published.
-class CurlTransfer final : public HttpTransfer,
-                           public std::enable_shared_from_this<CurlTransfer> {
+class CurlTransfer final : public HttpTransfer, public std::enable_shared_from_this<CurlTransfer> {
  public:
   CurlTransfer(std::weak_ptr<CurlExchange> exchange, std::string url, std::string body,
                const std::vector<HttpHeader>& headers)
@@ -224,8 +223,8 @@ class CurlWorker {
     }
     long status = 0;
     curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
-    return {.networkError = false, .status = status, .body = std::move(transfer.received),
-            .error = {}};
+    return {
+        .networkError = false, .status = status, .body = std::move(transfer.received), .error = {}};
   }
 
   void Release(CurlTransfer& transfer) const {

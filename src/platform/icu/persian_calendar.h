@@ -3,11 +3,11 @@
 // time zone maps to the same fields on every machine. Supported: years 1 to 9999 of the
 // calendar's one era.
 
+#include <unicode/uversion.h>
+
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
-
-#include <unicode/uversion.h>
 
 #include "platform/date_time.h"
 

@@ -173,7 +173,8 @@ TEST_F(CurlHttpClientTest, SendsTheBodyByteForByteWithItsHeader) {
 }
 
 TEST_F(CurlHttpClientTest, ResultsBecomeVisibleOnlyAtPoll) {
-  const auto request = client_.Post(server_.BaseUrl() + "api/user/test-connection", "{}", kJsonHeader);
+  const auto request =
+      client_.Post(server_.BaseUrl() + "api/user/test-connection", "{}", kJsonHeader);
   std::this_thread::sleep_for(300ms);
   EXPECT_FALSE(request->IsDone());
   EXPECT_EQ(request->ResponseText(), "");
@@ -203,7 +204,9 @@ TEST_F(CurlHttpClientTest, ReportsEveryFailureAsNetworkOrHttpError) {
        (server_.Folder() / "none.pem").string(), true, 0, empty},
       {"certificate for another name", localhost, CaFile(), true, 0, empty},
       {"unknown endpoint", server_.BaseUrl() + "api/nothing", CaFile(), false, 404,
-       [](const std::string& text) { EXPECT_NE(text.find("no such endpoint"), std::string::npos); }},
+       [](const std::string& text) {
+         EXPECT_NE(text.find("no such endpoint"), std::string::npos);
+       }},
       {"refused request", server_.BaseUrl() + "api/setrecord", CaFile(), false, 400,
        [](const std::string& text) { EXPECT_NE(text.find("par2"), std::string::npos); }},
       {"server error", scripted.Url("/status/500"), CaFile(), false, 500,
@@ -249,8 +252,8 @@ TEST_F(CurlHttpClientTest, AServerThatNeverAnswersLeavesTheRequestPendingUntilCa
 TEST_F(CurlHttpClientTest, ARequestMayOutliveItsClient) {
   const SilentServer silent;
   auto client = std::make_unique<CurlHttpClient>(CaFile());
-  auto request = client->Post("https://127.0.0.1:" + std::to_string(silent.Port()) + "/", "{}",
-                              kJsonHeader);
+  auto request =
+      client->Post("https://127.0.0.1:" + std::to_string(silent.Port()) + "/", "{}", kJsonHeader);
   // Time for the worker to connect.
   for (int frame = 0; frame < 200; ++frame) {
     client->Poll();
@@ -265,9 +268,9 @@ TEST_F(CurlHttpClientTest, ARequestMayOutliveItsClient) {
 TEST_F(CurlHttpClientTest, KeepsManyRequestsInFlightApart) {
   std::vector<std::unique_ptr<HttpRequest>> requests;
   for (int i = 0; i < 12; ++i) {
-    requests.push_back(client_.Post(server_.BaseUrl() + "api/setrecord",
-                                    RecordRequest("device-" + std::to_string(i), std::to_string(i * 10)),
-                                    kJsonHeader));
+    requests.push_back(client_.Post(
+        server_.BaseUrl() + "api/setrecord",
+        RecordRequest("device-" + std::to_string(i), std::to_string(i * 10)), kJsonHeader));
   }
   // One is dropped at once; the others must still finish.
   requests[5].reset();

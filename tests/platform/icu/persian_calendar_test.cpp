@@ -7,8 +7,13 @@ namespace {
 
 TEST(PersianCalendar, KeepsSecondsAndMillisecondsBothWays) {
   PersianCalendar calendar;
-  const PersianDateTimeFields fields{.year = 1402, .month = 12, .day = 29, .hour = 23,
-                                     .minute = 59, .second = 58, .millisecond = 999};
+  const PersianDateTimeFields fields{.year = 1402,
+                                     .month = 12,
+                                     .day = 29,
+                                     .hour = 23,
+                                     .minute = 59,
+                                     .second = 58,
+                                     .millisecond = 999};
   const DateTime at = calendar.DateTimeOf(fields);
   EXPECT_EQ(at, DateTime::FromGregorian(2024, 3, 19, 23, 59, 58, 999));
   const PersianDateTimeFields back = calendar.FieldsOf(at);
@@ -21,8 +26,8 @@ TEST(PersianCalendar, KeepsSecondsAndMillisecondsBothWays) {
 
 TEST(PersianCalendar, RejectsFieldsInsteadOfRollingThemOver) {
   PersianCalendar calendar;
-  const PersianDateTimeFields valid{.year = 1403, .month = 12, .day = 30, .hour = 0,
-                                    .minute = 0, .second = 0, .millisecond = 0};
+  const PersianDateTimeFields valid{
+      .year = 1403, .month = 12, .day = 30, .hour = 0, .minute = 0, .second = 0, .millisecond = 0};
   EXPECT_NO_THROW(calendar.DateTimeOf(valid));  // 1403 is a leap year
   const auto with = [&](auto change) {
     PersianDateTimeFields fields = valid;

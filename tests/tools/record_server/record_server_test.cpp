@@ -90,9 +90,11 @@ TEST_F(RecordServerTest, AnswersTheConnectionTest) {
 
 TEST_F(RecordServerTest, RefusesBadRequestsWithAMessageAndChangesNothing) {
   Record("/api/setrecord", "kept", "50");
-  const std::string tooLarge = json{{"par1", "kept"}, {"par2", "99"},
-                                    {"par3", std::string(RecordServer::kMaxBodyBytes, 'x')}}
-                                   .dump();
+  const std::string tooLarge = json{
+      {"par1", "kept"},
+      {"par2", "99"},
+      {"par3", std::string(RecordServer::kMaxBodyBytes,
+                           'x')}}.dump();
   const std::pair<const char*, std::string> bodies[] = {
       {"/api/setrecord", "not json"},
       {"/api/setrecord", "[1,2]"},
