@@ -9,11 +9,14 @@ find_package(nlohmann_json CONFIG REQUIRED)
 find_package(ICU REQUIRED COMPONENTS i18n uc data)
 find_package(CLI11 CONFIG REQUIRED)
 find_package(glm CONFIG REQUIRED)
+find_package(OpenSSL REQUIRED)
+# Only the reference record server serves HTTPS itself.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 
 add_library(skylanes_deps INTERFACE)
 target_link_libraries(skylanes_deps INTERFACE
   SDL2::SDL2 SQLite::SQLite3 CURL::libcurl nlohmann_json::nlohmann_json
-  ICU::i18n ICU::uc ICU::data CLI11::CLI11 glm::glm Threads::Threads)
+  ICU::i18n ICU::uc ICU::data CLI11::CLI11 glm::glm OpenSSL::SSL OpenSSL::Crypto Threads::Threads)
 
 if(SKYLANES_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
