@@ -5,6 +5,7 @@
 
 #include "platform/ads/ad_network.h"
 #include "platform/animator.h"
+#include "platform/http_client.h"
 #include "platform/interface_system.h"
 #include "platform/log.h"
 #include "platform/preference_store.h"
@@ -47,6 +48,7 @@ void World::Tick(double real_dt) {
   RunSystems(Stage::kPhysics);
   RunSystems(Stage::kInterface);
   RunUpdates();
+  if (services_.http) services_.http->Poll();
   RunSystems(Stage::kNetwork);
   scheduler_.RunFrameWaits();
   RunDelayedCalls();

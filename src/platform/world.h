@@ -12,7 +12,7 @@
 //      interface_system.h), then Update() on every enabled component of an active node,
 //      in creation order.
 //   6. Sequences waiting for the next frame, seconds, real seconds or a condition; first
-//      the systems of Stage::kNetwork hand in finished transfers.
+//      the HTTP client and the systems of Stage::kNetwork hand in finished transfers.
 //   7. Delayed calls whose scaled delay has passed.
 //   8. Animation: the systems of Stage::kAnimation (the animators, animator.h).
 //   9. Render: the systems of Stage::kRender (none in headless runs).
@@ -45,6 +45,7 @@ namespace sky {
 
 class AdNetwork;
 class AnimatorSystem;
+class HttpClient;
 class AudioOutput;
 class InterfaceSystem;
 class PreferenceStore;
@@ -66,6 +67,8 @@ struct Services {
   PointerSource* pointer = nullptr;  // none: the pointer never moves
   AdNetwork* ads = nullptr;          // none: no ads; runs at Stage::kAds
   AudioOutput* audio = nullptr;      // none: silent
+  HttpClient* http = nullptr;        // none: no network at all
+  std::string device_id{};           // the device's unique identifier, never the raw machine id
 };
 
 using SceneBuilder = std::function<void(World&)>;
