@@ -53,7 +53,9 @@ int32_t ScriptedRandom::Range(int32_t min, int32_t max) {
     if (error_.empty()) error_ = message;
     throw RandomScriptError(message);
   };
-  const std::string asked = "[" + std::to_string(min) + ", " + std::to_string(max) + ")";
+  // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on "[" + string.
+  std::string asked = "[";
+  asked += std::to_string(min) + ", " + std::to_string(max) + ")";
   if (queue_.empty()) {
     if (fallback_) return fallback_->Range(min, max);
     return fail("unscripted random draw " + asked);

@@ -5,6 +5,7 @@
 
 #include "platform/ads/ad_network.h"
 #include "platform/animator.h"
+#include "platform/camera.h"
 #include "platform/http_client.h"
 #include "platform/interface_system.h"
 #include "platform/log.h"
@@ -45,6 +46,7 @@ void World::Tick(double real_dt) {
   RunSystems(Stage::kInput);
   RunSystems(Stage::kAds);
   RunStarts();
+  physics_.Step(*this);
   RunSystems(Stage::kPhysics);
   RunSystems(Stage::kInterface);
   RunUpdates();
@@ -172,10 +174,8 @@ void World::Wake(Component& c) {
 }
 
 void World::NodeActivated(Node& node) {
-  for (size_t i = 0; i < node.components_.size(); ++i) {
-    Component& c = *node.components_[i];
-    if (c.enabled_) Wake(c);
-  }
+  // Disabled components wake too (as in a scene load), so that enabling them later works.
+  for (size_t i = 0; i < node.components_.size(); ++i) Wake(*node.components_[i]);
 }
 
 void World::NodeDeactivated(Node& node) {
@@ -265,6 +265,17 @@ void World::CompactUpdateList() {
   for (size_t i = 0; i < updates_.size(); ++i) updates_[i]->update_slot_ = static_cast<int>(i);
   update_list_dirty_ = false;
 }
+
+Camera* World::MainCamera() const {
+  for (auto it = cameras_.rbegin(); it != cameras_.rend(); ++it) {
+    if ((*it)->is_main && (*it)->IsActiveAndEnabled()) return *it;
+  }
+  return nullptr;
+}
+
+void World::EnableCamera(Camera& camera) { cameras_.push_back(&camera); }
+
+void World::ForgetCamera(Camera& camera) { std::erase(cameras_, &camera); }
 
 void World::ReportFailure(Component& component, std::string_view call, std::string_view what) {
   Log::Write(TypeNameOf(component) + "." + std::string(call) + " failed on '" +

@@ -7,7 +7,8 @@
 //   2. Input: latch the primary pointer from its source; then the systems of Stage::kInput;
 //      then those of Stage::kAds (the ad network hands in its events).
 //   3. Start: Start() on components that became active and have not started yet.
-//   4. Physics: the systems of Stage::kPhysics deliver trigger-enter to both sides.
+//   4. Physics: the world's physics delivers trigger-enter to both sides (physics.h); then
+//      the systems of Stage::kPhysics.
 //   5. Update: the systems of Stage::kInterface (pointer events of interface elements,
 //      interface_system.h), then Update() on every enabled component of an active node,
 //      in creation order.
@@ -36,6 +37,7 @@
 #include "platform/component.h"
 #include "platform/handle.h"
 #include "platform/node.h"
+#include "platform/physics.h"
 #include "platform/pointer.h"
 #include "platform/scheduler.h"
 #include "platform/screen.h"
@@ -45,8 +47,9 @@ namespace sky {
 
 class AdNetwork;
 class AnimatorSystem;
-class HttpClient;
 class AudioOutput;
+class Camera;
+class HttpClient;
 class InterfaceSystem;
 class PreferenceStore;
 class Random;
@@ -94,6 +97,9 @@ class World {
   Scheduler& Sequences() { return scheduler_; }
   AnimatorSystem& Animators() { return *animators_; }
   InterfaceSystem& Interface() { return *interface_; }
+  Physics& GetPhysics() { return physics_; }
+  // The latest enabled camera marked main, or null.
+  Camera* MainCamera() const;
 
   // A new root node. Its components wake at once unless a scene is being built, whose
   // nodes all wake together when the builder returns.
@@ -133,6 +139,7 @@ class World {
  private:
   friend class Node;
   friend class Component;
+  friend class Camera;
 
   struct DelayedCall {
     Weak<Component> target;
@@ -159,12 +166,16 @@ class World {
   void NodeDeactivated(Node& node);
   void WakeTree(Node& node);
   void QueueDestroy(Node& node) { destroy_queue_.push_back(&node); }
+  void EnableCamera(Camera& camera);
+  void ForgetCamera(Camera& camera);
 
   Services services_;
   Time time_;
   Screen screen_;
   PointerState pointer_;
   Scheduler scheduler_{time_};
+  Physics physics_;
+  std::vector<Camera*> cameras_;  // enabled, in the order they were enabled
   std::vector<std::unique_ptr<Node>> roots_;
   std::vector<Component*> updates_;  // creation order; null where a component went away
   std::vector<Component*> pending_start_;

@@ -82,6 +82,20 @@ TEST_F(Events, ComponentsOfInactiveNodesWakeWhenActivated) {
   EXPECT_EQ(events.front(), "start");
 }
 
+TEST_F(Events, AComponentDisabledBeforeItsNodeFirstWokeWakesWithItAndEnablesLater) {
+  Node& node = world.CreateNode("probe");
+  node.SetActive(false);
+  auto& probe = node.AddComponent<Probe>();
+  probe.SetEnabled(false);
+  node.SetActive(true);
+  EXPECT_EQ(events, (std::vector<std::string>{"awake"}));
+  probe.SetEnabled(true);
+  EXPECT_EQ(events, (std::vector<std::string>{"awake", "enable"}));
+  events.clear();
+  Step();
+  EXPECT_EQ(events.front(), "start");
+}
+
 // Counts how many steps of a sequence ran.
 class Stepper : public Component {
  public:

@@ -1,0 +1,114 @@
+// Cost of the physics step at the game's load: three lanes of 20 bullets rising through
+// 15 rows of 3 sign triggers, plus the floor's one ray cast a frame.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "platform/collider.h"
+#include "platform/node.h"
+#include "platform/physics.h"
+#include "platform/world.h"
+
+namespace {
+
+// Every heap allocation in this program, so that a benchmark can show it makes none.
+std::atomic<int64_t> g_allocations{0};
+
+}  // namespace
+
+// Kept out of line: inlined, the pairing of operator new with free looks mismatched.
+[[gnu::noinline]] void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+  throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* memory) noexcept { std::free(memory); }
+[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+
+namespace sky {
+namespace {
+
+class HitCounter : public Component {
+ public:
+  void OnTriggerEnter(Collider&) override { ++hits; }
+  int64_t hits = 0;
+};
+
+constexpr float kLanes[] = {-2.0f, 0.0f, 2.0f};
+constexpr int kBulletsPerLane = 20;
+constexpr int kRows = 15;
+constexpr float kDt = 1.0f / 60.0f;
+constexpr float kBulletSpeed = 12.0f;
+constexpr float kTop = 12.0f;  // bullets go back to the bottom above this
+
+struct Board {
+  std::vector<Node*> bullets;
+  std::vector<HitCounter*> signs;
+};
+
+Board BuildBoard(World& world) {
+  Board board;
+  Node& rows = world.CreateNode("SignsParent");
+  for (int r = 0; r < kRows; ++r) {
+    Node& row = rows.AddChild("row");
+    row.SetLocalPosition({0, 1.5f + 0.7f * static_cast<float>(r), 0});
+    for (const float x : kLanes) {
+      Node& sign = row.AddChild("sign");
+      sign.SetLocalPosition({x, -0.8f, x == 0.0f ? -2.0f : -3.4f});
+      Collider& collider = sign.AddComponent<Collider>();
+      collider.size = {1.2f, 0.3f, 3.0f};
+      collider.is_trigger = true;
+      board.signs.push_back(&sign.AddComponent<HitCounter>());
+    }
+  }
+  Node& lanes = world.CreateNode("bulletsParent");
+  for (const float x : kLanes) {
+    Node& lane = lanes.AddChild("lane");
+    lane.SetLocalPosition({x, 0, -2.7f});
+    for (int b = 0; b < kBulletsPerLane; ++b) {
+      Node& bullet = lane.AddChild("bullet");
+      bullet.SetLocalPosition({0, 0.6f * static_cast<float>(b), 0});
+      bullet.AddComponent<Collider>().size = glm::vec3(0.1f);
+      board.bullets.push_back(&bullet);
+    }
+  }
+  return board;
+}
+
+void Advance(World& world, const Board& board) {
+  for (Node* bullet : board.bullets) {
+    glm::vec3 p = bullet->LocalPosition();
+    p.y += kBulletSpeed * kDt;
+    if (p.y > kTop) p.y -= kTop;
+    bullet->SetLocalPosition(p);
+  }
+  world.GetTime().Advance(kDt);
+  world.GetPhysics().Step(world);
+}
+
+void BM_PhysicsStepAndRaycast(benchmark::State& state) {
+  World world(Services{});
+  const Board board = BuildBoard(world);
+  const Ray ray{{0, 9, 8}, glm::normalize(glm::vec3(0.3f, -0.6f, -0.8f))};
+  // Warm up until every list has grown to its steady size.
+  for (int i = 0; i < 600; ++i) Advance(world, board);
+  const int64_t allocations = g_allocations.load();
+  for (auto _ : state) {
+    Advance(world, board);
+    benchmark::DoNotOptimize(world.GetPhysics().Raycast(ray));
+  }
+  int64_t hits = 0;
+  for (const HitCounter* sign : board.signs) hits += sign->hits;
+  state.counters["allocations"] = static_cast<double>(g_allocations.load() - allocations);
+  state.counters["entries/frame"] =
+      static_cast<double>(hits) / static_cast<double>(state.iterations() + 600);
+}
+BENCHMARK(BM_PhysicsStepAndRaycast);
+
+}  // namespace
+}  // namespace sky

@@ -1,0 +1,51 @@
+#pragma once
+// An axis-aligned box in world space: what the physics step compares and the ray cast
+// meets.
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include <glm/glm.hpp>
+namespace sky {
+
+struct Bounds {
+  glm::vec3 min{0.0f};
+  glm::vec3 max{0.0f};
+
+  glm::vec3 Center() const { return (min + max) * 0.5f; }
+  // Touching faces count as overlapping.
+  bool Overlaps(const Bounds& other) const {
+    return glm::all(glm::lessThanEqual(min, other.max)) &&
+           glm::all(glm::lessThanEqual(other.min, max));
+  }
+  Bounds Union(const Bounds& other) const {
+    return {glm::min(min, other.min), glm::max(max, other.max)};
+  }
+  // 1 / direction on each axis, infinite where the direction is 0: a ray direction
+  // prepared once for many boxes.
+  static glm::vec3 Inverse(const glm::vec3& direction);
+  // The distance along a ray at which it enters the box, in units of the ray's direction;
+  // 0 when the ray starts inside, nothing when it misses. The direction must not be 0.
+  // Inline: the ray cast runs it on every collider.
+  std::optional<float> EntryDistance(const glm::vec3& origin, const glm::vec3& inverse) const {
+    float near = 0.0f;
+    float far = std::numeric_limits<float>::infinity();
+    for (int axis = 0; axis < 3; ++axis) {
+      if (std::isinf(inverse[axis])) {
+        // Parallel to this pair of faces: between them all along, or never.
+        if (origin[axis] < min[axis] || origin[axis] > max[axis]) return std::nullopt;
+        continue;
+      }
+      const float to_min = (min[axis] - origin[axis]) * inverse[axis];
+      const float to_max = (max[axis] - origin[axis]) * inverse[axis];
+      near = std::max(near, std::min(to_min, to_max));
+      far = std::min(far, std::max(to_min, to_max));
+    }
+    if (near > far) return std::nullopt;
+    return near;
+  }
+};
+
+}  // namespace sky

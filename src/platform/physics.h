@@ -1,0 +1,99 @@
+#pragma once
+// The world's physics: trigger contacts between box colliders, and ray casts.
+//
+// Each step (frame step 4) looks at the colliders that are live: enabled, on a node active
+// in the hierarchy, not destroyed. A pair of them with at least one trigger enters when it
+// touches now and was not touching at the previous step; both sides then hear
+// OnTriggerEnter(other) on every component of their node, the side that joined the physics
+// first hearing it first. A pair that stays touching enters once. Disabling or deactivating
+// a collider ends its contacts at once, so it enters again when it comes back.
+//
+// Touching is tested on the box each collider swept since the previous step (the union of
+// its old and new world boxes), so a bullet cannot skip over a thin sign between two steps.
+// A collider that moved faster than max_sweep_speed jumped: only where it landed counts.
+// A callback may move, disable, deactivate or destroy colliders: calls still pending for a
+// pair that is no longer live are dropped.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/bounds.h"
+#include "platform/ray.h"
+
+namespace sky {
+
+class Collider;
+class Node;
+class World;
+
+struct RaycastHit {
+  Collider* collider;
+  Node* node;
+  glm::vec3 point;
+  float distance;
+};
+
+class Physics {
+ public:
+  // Units per scaled second; far above anything the game moves.
+  float max_sweep_speed = 100.0f;
+
+  void Step(World& world);
+  // The first live collider (triggers included) along the ray, however far; a collider
+  // around the ray's origin is hit at distance 0.
+  std::optional<RaycastHit> Raycast(const Ray& ray) const;
+
+ private:
+  friend class Collider;
+
+  // A collider as the latest step saw it, in the order of joining (removal moves the last
+  // one into the gap).
+  struct Proxy {
+    Collider* collider = nullptr;
+    Bounds swept;
+    Bounds now;  // where it stood at the latest step that saw it live
+    uint32_t id = 0;  // the collider's join id
+  };
+  // The sweep order: small, and kept from step to step so that sorting starts from nearly
+  // sorted.
+  struct Span {
+    float low;   // the swept box on the sweep axis; low is the largest float when not live
+    float high;
+    uint32_t proxy;
+    bool trigger;
+  };
+  struct Contact {
+    uint64_t key;  // the two join ids, the smaller in the high half
+    Collider* first;
+    Collider* second;
+  };
+
+  void Add(Collider& collider);
+  void Remove(Collider& collider);
+  // Ends every contact of the collider and forgets where it stood.
+  void Forget(Collider& collider);
+
+  // Where every collider stands and what it swept since the previous step; picks the
+  // next step's sweep axis.
+  void Measure(float reach);
+  void SortSpans();
+  void FindContacts();
+  void Deliver(World& world);
+  static void Notify(World& world, Collider& self, Collider& other);
+
+  std::vector<Proxy> proxies_;
+  std::vector<Span> spans_;
+  std::vector<uint64_t> pairs_;  // touching at the latest step, sorted
+  std::vector<uint64_t> next_pairs_;
+  std::vector<Contact> entering_;
+  size_t live_ = 0;    // spans_[0, live_) are live, after the sort
+  int axis_ = 1;       // the sweep axis
+  int next_axis_ = 1;  // the one along which the live colliders spread most
+  uint32_t next_id_ = 0;
+};
+
+}  // namespace sky

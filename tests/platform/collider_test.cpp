@@ -1,0 +1,69 @@
+#include "platform/collider.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine_fixture.h"
+#include "platform/node.h"
+
+namespace sky {
+namespace {
+
+struct BoundsCase {
+  const char* name;
+  glm::vec3 parent_position;
+  glm::quat parent_rotation;
+  glm::vec3 parent_scale;
+  glm::vec3 child_position;
+  glm::vec3 center;
+  glm::vec3 size;
+  Bounds expected;
+};
+
+class ColliderBoundsTest : public test::EngineTest,
+                           public ::testing::WithParamInterface<BoundsCase> {};
+
+TEST_P(ColliderBoundsTest, WorldBoundsFollowTheWholeTransform) {
+  const BoundsCase& c = GetParam();
+  Node& parent = world.CreateNode("parent");
+  parent.SetLocalPosition(c.parent_position);
+  parent.SetLocalRotation(c.parent_rotation);
+  parent.SetLocalScale(c.parent_scale);
+  Node& child = parent.AddChild("child");
+  child.SetLocalPosition(c.child_position);
+  Collider& collider = child.AddComponent<Collider>();
+  collider.center = c.center;
+  collider.size = c.size;
+  const Bounds bounds = collider.WorldBounds();
+  for (int axis = 0; axis < 3; ++axis) {
+    EXPECT_NEAR(bounds.min[axis], c.expected.min[axis], 1e-5f) << "axis " << axis;
+    EXPECT_NEAR(bounds.max[axis], c.expected.max[axis], 1e-5f) << "axis " << axis;
+  }
+}
+
+const glm::quat kStill(1, 0, 0, 0);
+const glm::quat kQuarterTurnZ = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
+const glm::quat kEighthTurnZ = glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 0, 1));
+const float kHalfDiagonal = 0.70710678f;
+
+INSTANTIATE_TEST_SUITE_P(
+    Transforms, ColliderBoundsTest,
+    ::testing::Values(
+        BoundsCase{"Translated", {1, 2, 3}, kStill, {1, 1, 1}, {0, 1, 0}, {0, 0, 0}, {2, 1, 1},
+                   {{0, 2.5f, 2.5f}, {2, 3.5f, 3.5f}}},
+        BoundsCase{"OffCentre", {0, 0, 0}, kStill, {1, 1, 1}, {0, 0, 0}, {1, 0, 0}, {1, 1, 1},
+                   {{0.5f, -0.5f, -0.5f}, {1.5f, 0.5f, 0.5f}}},
+        BoundsCase{"Scaled", {0, 0, 0}, kStill, {2, 3, 1}, {1, 1, 0}, {0, 0, 0}, {1, 1, 1},
+                   {{1, 1.5f, -0.5f}, {3, 4.5f, 0.5f}}},
+        BoundsCase{"QuarterTurn", {0, 0, 0}, kQuarterTurnZ, {1, 1, 1}, {1, 0, 0}, {0, 0, 0},
+                   {4, 1, 1}, {{-0.5f, -1, -0.5f}, {0.5f, 3, 0.5f}}},
+        BoundsCase{"EighthTurn", {0, 0, 0}, kEighthTurnZ, {1, 1, 1}, {0, 0, 0}, {0, 0, 0},
+                   {1, 1, 1}, {{-kHalfDiagonal, -kHalfDiagonal, -0.5f},
+                               {kHalfDiagonal, kHalfDiagonal, 0.5f}}},
+        BoundsCase{"MirroredScale", {0, 0, 0}, kStill, {-2, 1, 1}, {1, 0, 0}, {0, 0, 0},
+                   {1, 1, 1}, {{-3, -0.5f, -0.5f}, {-1, 0.5f, 0.5f}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace sky

@@ -1,0 +1,346 @@
+#include "platform/physics.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine_fixture.h"
+#include "platform/collider.h"
+#include "platform/log.h"
+#include "platform/node.h"
+#include "platform/world.h"
+
+namespace sky {
+namespace {
+
+using Heard = std::vector<std::string>;
+
+// Writes "self<-other" for every trigger entry its node hears.
+class Listener : public Component {
+ public:
+  explicit Listener(Heard* heard) : heard_(heard) {}
+  void OnTriggerEnter(Collider& other) override {
+    heard_->push_back(GetNode().Name() + "<-" + other.GetNode().Name());
+  }
+
+ private:
+  Heard* heard_;
+};
+
+// Runs an action from inside its trigger callback.
+class Reactor : public Component {
+ public:
+  std::function<void(Collider& other)> action;
+  void OnTriggerEnter(Collider& other) override { action(other); }
+};
+
+class PhysicsTest : public test::EngineTest {
+ protected:
+  Collider& Box(const std::string& name, glm::vec3 position, bool trigger,
+                glm::vec3 size = glm::vec3(1.0f), Node* parent = nullptr) {
+    Node& node = parent ? parent->AddChild(name) : world.CreateNode(name);
+    node.SetLocalPosition(position);
+    Collider& collider = node.AddComponent<Collider>();
+    collider.size = size;
+    collider.is_trigger = trigger;
+    node.AddComponent<Listener>(&heard);
+    return collider;
+  }
+  Heard Take() { return std::exchange(heard, {}); }
+
+  Heard heard;
+};
+
+TEST_F(PhysicsTest, APairThatStaysTouchingEntersOnceOnBothSidesFirstJoinedFirst) {
+  Box("sign", {0, 0, 0}, true);
+  Collider& bullet = Box("bullet", {0, -3, 0}, false, glm::vec3(0.2f));
+  bullet.GetNode().AddComponent<Listener>(&heard);
+  Step(2);
+  EXPECT_TRUE(Take().empty());
+  bullet.GetNode().SetLocalPosition({0, -0.55f, 0});
+  Step();
+  EXPECT_EQ(Take(), (Heard{"sign<-bullet", "bullet<-sign", "bullet<-sign"}));
+  for (int k = 0; k <= 10; ++k) {
+    bullet.GetNode().SetLocalPosition({0, -0.5f + 0.1f * static_cast<float>(k), 0});
+    Step();
+  }
+  EXPECT_TRUE(Take().empty());
+}
+
+struct EpisodeCase {
+  const char* name;
+  std::function<void(Collider&)> end;
+  std::function<void(Collider&)> resume;
+  int steps_apart;  // physics steps that run while the contact is over
+};
+
+class EpisodeTest : public PhysicsTest, public ::testing::WithParamInterface<EpisodeCase> {};
+
+TEST_P(EpisodeTest, APairEntersAgainAfterItsContactEnded) {
+  Box("sign", {0, 0, 0}, true);
+  Collider& bullet = Box("bullet", {0, 0.2f, 0}, false);
+  Step(3);
+  EXPECT_EQ(Take(), (Heard{"sign<-bullet", "bullet<-sign"}));
+  GetParam().end(bullet);
+  Step(GetParam().steps_apart);
+  EXPECT_TRUE(Take().empty());
+  GetParam().resume(bullet);
+  Step(3);
+  EXPECT_EQ(Take(), (Heard{"sign<-bullet", "bullet<-sign"}));
+}
+
+void MoveTo(Collider& c, glm::vec3 p) { c.GetNode().SetLocalPosition(p); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, EpisodeTest,
+    ::testing::Values(
+        // Within sweeping reach: the step apart still sees the old place in the sweep.
+        EpisodeCase{"SeparatedForOneStep", [](Collider& c) { MoveTo(c, {0, 1.1f, 0}); },
+                    [](Collider& c) { MoveTo(c, {0, 0.2f, 0}); }, 1},
+        EpisodeCase{"JumpedAway", [](Collider& c) { MoveTo(c, {0, 50, 0}); },
+                    [](Collider& c) { MoveTo(c, {0, 0.2f, 0}); }, 2},
+        EpisodeCase{"Disabled", [](Collider& c) { c.SetEnabled(false); },
+                    [](Collider& c) { c.SetEnabled(true); }, 2},
+        EpisodeCase{"DisabledWithinOneFrame", [](Collider& c) { c.SetEnabled(false); },
+                    [](Collider& c) { c.SetEnabled(true); }, 0},
+        EpisodeCase{"Deactivated", [](Collider& c) { c.GetNode().SetActive(false); },
+                    [](Collider& c) { c.GetNode().SetActive(true); }, 2},
+        EpisodeCase{"DeactivatedWithinOneFrame",
+                    [](Collider& c) { c.GetNode().SetActive(false); },
+                    [](Collider& c) { c.GetNode().SetActive(true); }, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct SilentCase {
+  const char* name;
+  bool first_trigger;
+  bool second_trigger;
+  std::function<void(Collider&)> prepare;  // applied to the second collider
+};
+
+
+class SilentTest : public PhysicsTest, public ::testing::WithParamInterface<SilentCase> {};
+
+TEST_P(SilentTest, NoEntryUnlessATriggerMeetsALiveCollider) {
+  Box("a", {0, 0, 0}, GetParam().first_trigger);
+  Node& holder = world.CreateNode("holder");
+  Collider& b = Box("b", {0, 0.5f, 0}, GetParam().second_trigger, glm::vec3(1.0f), &holder);
+  GetParam().prepare(b);
+  Step(3);
+  EXPECT_TRUE(heard.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SilentTest,
+    ::testing::Values(
+        SilentCase{"TwoPlainColliders", false, false, [](Collider&) {}},
+        SilentCase{"Disabled", true, false, [](Collider& c) { c.SetEnabled(false); }},
+        SilentCase{"ParentInactive", true, true,
+                   [](Collider& c) { c.GetNode().Parent()->SetActive(false); }},
+        SilentCase{"Destroyed", false, true, [](Collider& c) { c.GetNode().Destroy(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, TwoTriggersMeet) {
+  Box("a", {0, 0, 0}, true);
+  Box("b", {0, 0.5f, 0}, true);
+  Step();
+  EXPECT_EQ(Take(), (Heard{"a<-b", "b<-a"}));
+}
+
+TEST_F(PhysicsTest, AColliderDisabledBeforeItsNodeFirstWokeWorksOnceEnabled) {
+  Box("sign", {0, 0, 0}, true);
+  Node& lane = world.CreateNode("lane");
+  lane.SetActive(false);
+  Collider& bullet = Box("bullet", {0, 0.5f, 0}, false, glm::vec3(1.0f), &lane);
+  bullet.SetEnabled(false);
+  lane.SetActive(true);
+  Step();
+  EXPECT_TRUE(Take().empty());
+  bullet.SetEnabled(true);
+  Step();
+  EXPECT_EQ(Take(), (Heard{"sign<-bullet", "bullet<-sign"}));
+}
+
+// A bullet 0.05 high rising 12 units a second crosses a sign 0.1 thick at y 5.1; no step
+// sees them overlap (it stands at 5.0, then at 5.2).
+class FastBulletTest : public PhysicsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FastBulletTest, AFastBulletMeetsAThinSignUnlessItJumped) {
+  const bool swept = GetParam();
+  if (!swept) world.GetPhysics().max_sweep_speed = 11.0f;
+  Collider& sign = Box("sign", {0, 5.1f, 0}, true, {1.0f, 0.1f, 1.0f});
+  Collider& bullet = Box("bullet", {0, 0, 0}, false, {0.1f, 0.05f, 0.1f});
+  const float step = 12.0f * static_cast<float>(kDt);
+  for (int k = 0; k <= 50; ++k) {
+    MoveTo(bullet, {0, step * static_cast<float>(k), 0});
+    ASSERT_FALSE(bullet.WorldBounds().Overlaps(sign.WorldBounds()));
+    Step();
+  }
+  EXPECT_EQ(Take(), swept ? (Heard{"sign<-bullet", "bullet<-sign"}) : Heard{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, FastBulletTest, ::testing::Bool());
+
+TEST_F(PhysicsTest, ARecycledSignJumpsOverTheBulletsOnItsWay) {
+  Collider& sign = Box("sign", {0, 1.5f, 0}, true);
+  Box("bullet", {0, 5, 0}, false, glm::vec3(0.1f));
+  Step();
+  MoveTo(sign, {0, 10.5f, 0});
+  Step(2);
+  EXPECT_TRUE(heard.empty());
+}
+
+TEST_F(PhysicsTest, MovingPartsAreMetWhereTheirParentsTakeThem) {
+  Box("sign", {0, 0, 0}, true);
+  Node& lane = world.CreateNode("lane");
+  Collider& bullet = lane.AddChild("bullet").AddComponent<Collider>();
+  bullet.GetNode().SetLocalPosition({0, -4, 0});
+  Step();
+  lane.SetLocalPosition({0, 4, 0});
+  Step();
+  ASSERT_EQ(Take(), (Heard{"sign<-bullet"}));
+}
+
+struct CallbackCase {
+  const char* name;
+  std::function<void(Collider& self, Collider& other)> action;
+  Heard expected;  // after the reacting sign's first listener
+};
+
+class CallbackTest : public PhysicsTest, public ::testing::WithParamInterface<CallbackCase> {};
+
+// The sign joined first, so its components hear the entry first: the reactor, then a
+// listener; the bullet's listener after them.
+TEST_P(CallbackTest, ACallbackMayChangeTheCollidersOfThePair) {
+  Collider& sign = Box("sign", {0, 0, 0}, true);
+  Box("bullet", {0, 0.5f, 0}, false);
+  Node& node = sign.GetNode();
+  auto& reactor = node.AddComponent<Reactor>();
+  node.AddComponent<Listener>(&heard);
+  reactor.action = [&](Collider& other) {
+    heard.push_back("react");
+    GetParam().action(sign, other);
+  };
+  Step();
+  Heard expected{"sign<-bullet", "react"};
+  expected.insert(expected.end(), GetParam().expected.begin(), GetParam().expected.end());
+  EXPECT_EQ(Take(), expected);
+  Step(2);
+  EXPECT_TRUE(Take().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, CallbackTest,
+    ::testing::Values(
+        CallbackCase{"DeactivatesItsOwnNode",
+                     [](Collider& self, Collider&) { self.GetNode().SetActive(false); },
+                     {}},
+        CallbackCase{"DisablesItsOwnCollider", [](Collider& self, Collider&) {
+                       self.SetEnabled(false);
+                     }, {}},
+        CallbackCase{"DestroysTheOther",
+                     [](Collider&, Collider& other) { other.GetNode().Destroy(); },
+                     {}},
+        CallbackCase{"HidesTheOther",
+                     [](Collider&, Collider& other) { other.GetNode().SetActive(false); },
+                     {}},
+        CallbackCase{"MovesItself",
+                     [](Collider& self, Collider&) {
+                       self.GetNode().SetLocalPosition({0, 0.2f, 0});
+                     },
+                     {"sign<-bullet", "bullet<-sign"}},
+        CallbackCase{"AddsATrigger",
+                     [](Collider& self, Collider&) {
+                       Node& extra = self.GetWorld().CreateNode("extra");
+                       extra.SetLocalPosition({100, 0, 0});
+                       extra.AddComponent<Collider>().is_trigger = true;
+                     },
+                     {"sign<-bullet", "bullet<-sign"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, AFailingCallbackIsLoggedAndTheOthersStillHear) {
+  Collider& sign = Box("sign", {0, 0, 0}, true);
+  Box("bullet", {0, 0.5f, 0}, false);
+  auto& reactor = sign.GetNode().AddComponent<Reactor>();
+  reactor.action = [](Collider& other) { other.GetNode().Child(0); };
+  LogCapture log;
+  Step();
+  EXPECT_EQ(Take(), (Heard{"sign<-bullet", "bullet<-sign"}));
+  EXPECT_TRUE(log.Contains(
+      "Reactor.OnTriggerEnter failed on 'sign': node 'bullet' has no child 0 (it has 0)"));
+}
+
+TEST_F(PhysicsTest, ADestroyedColliderLeavesNoContactBehind) {
+  Box("sign", {0, 0, 0}, true);
+  Collider& bullet = Box("bullet", {0, 0.5f, 0}, false);
+  Step();
+  bullet.GetNode().Destroy();
+  Step();
+  Box("bullet2", {0, 0.5f, 0}, false);
+  Step(2);
+  EXPECT_EQ(Take(), (Heard{"sign<-bullet", "bullet<-sign", "sign<-bullet2", "bullet2<-sign"}));
+}
+
+class RaycastTest : public PhysicsTest {
+ protected:
+  std::optional<RaycastHit> Cast(glm::vec3 origin, glm::vec3 direction) {
+    return world.GetPhysics().Raycast(Ray{origin, direction});
+  }
+};
+
+TEST_F(RaycastTest, TheNearestLiveColliderIsHitTriggersIncluded) {
+  Box("far", {0, 0, -15}, false);
+  Collider& hidden = Box("hidden", {0, 0, -3}, false);
+  Collider& disabled = Box("disabled", {0, 0, -5}, false);
+  Box("trigger", {0, 0, -10}, true);
+  Node& parent = world.CreateNode("parent");
+  parent.AddChild("orphan").AddComponent<Collider>().GetNode().SetLocalPosition({0, 0, -2});
+  parent.SetActive(false);
+  hidden.GetNode().SetActive(false);
+  disabled.SetEnabled(false);
+  // Not scaled to length 1: distances are still in world units.
+  const auto hit = Cast({0, 0, 0}, {0, 0, -4});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->node->Name(), "trigger");
+  EXPECT_EQ(hit->collider, hit->node->GetComponent<Collider>());
+  EXPECT_FLOAT_EQ(hit->distance, 9.5f);
+  EXPECT_FLOAT_EQ(hit->point.z, -9.5f);
+  disabled.SetEnabled(true);
+  EXPECT_EQ(Cast({0, 0, 0}, {0, 0, -1})->node->Name(), "disabled");
+}
+
+TEST_F(RaycastTest, RaysMeetBoxesWhereTheyStandNow) {
+  Collider& box = Box("box", {0, 0, 0}, false, {2, 2, 2});
+  struct Case {
+    glm::vec3 origin, direction;
+    std::optional<float> distance;
+  };
+  const Case cases[] = {
+      {{-5, 0.5f, 0}, {1, 0, 0}, 4.0f},        // along an axis
+      {{-5, -5, 0}, {1, 1, 0}, 4.0f * 1.41421356f},  // diagonal through the corner region
+      {{-5, 2, 0}, {1, 0, 0}, std::nullopt},   // passes above
+      {{5, 0, 0}, {1, 0, 0}, std::nullopt},    // box behind the origin
+      {{0.5f, 0, 0}, {0, 1, 0}, 0.0f},         // starts inside
+      {{0, 0, 0}, {0, 0, 0}, std::nullopt},    // no direction
+      {{-1, -5, 0}, {0, 1, 0}, 4.0f},          // along a face
+      {{1, -5, 0}, {0, 1, 0}, 4.0f},           // along the opposite face
+      {{1, 5, 0}, {0, -1, 0}, 4.0f},           // along it the other way
+      {{1.01f, 5, 0}, {0, -1, 0}, std::nullopt},  // just beside it
+  };
+  for (const Case& c : cases) {
+    const auto hit = Cast(c.origin, c.direction);
+    ASSERT_EQ(hit.has_value(), c.distance.has_value()) << c.origin.x << "," << c.origin.y;
+    if (hit) {
+      EXPECT_NEAR(hit->distance, *c.distance, 1e-4f);
+    }
+  }
+  box.GetNode().SetLocalPosition({0, 10, 0});
+  EXPECT_FALSE(Cast({-5, 0.5f, 0}, {1, 0, 0}));
+  EXPECT_TRUE(Cast({-5, 10.5f, 0}, {1, 0, 0}));
+}
+
+}  // namespace
+}  // namespace sky
