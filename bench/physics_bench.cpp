@@ -80,13 +80,17 @@ Board BuildBoard(World& world) {
   return board;
 }
 
-void Advance(World& world, const Board& board) {
+void MoveBullets(const Board& board) {
   for (Node* bullet : board.bullets) {
     glm::vec3 p = bullet->LocalPosition();
     p.y += kBulletSpeed * kDt;
     if (p.y > kTop) p.y -= kTop;
     bullet->SetLocalPosition(p);
   }
+}
+
+void Advance(World& world, const Board& board) {
+  MoveBullets(board);
   world.GetTime().Advance(kDt);
   world.GetPhysics().Step(world);
 }
@@ -109,6 +113,18 @@ void BM_PhysicsStepAndRaycast(benchmark::State& state) {
       static_cast<double>(hits) / static_cast<double>(state.iterations() + 600);
 }
 BENCHMARK(BM_PhysicsStepAndRaycast);
+
+// The scene's own share of the frame above: moving the bullets and working out their
+// new transforms, which the physics step asks for.
+void BM_PhysicsBaselineMoveBullets(benchmark::State& state) {
+  World world(Services{});
+  const Board board = BuildBoard(world);
+  for (auto _ : state) {
+    MoveBullets(board);
+    for (const Node* bullet : board.bullets) benchmark::DoNotOptimize(bullet->LocalToWorld());
+  }
+}
+BENCHMARK(BM_PhysicsBaselineMoveBullets);
 
 }  // namespace
 }  // namespace sky
