@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "allocation_counter.h"
 #include "platform/node.h"
 #include "platform/preference_store.h"
 #include "platform/random.h"
@@ -28,7 +29,10 @@ void BM_SequenceStartAndFinish(benchmark::State& state) {
   MemoryPreferenceStore prefs;
   World world(Services{&random, &prefs});
   auto& owner = world.CreateNode("owner").AddComponent<Spinner>();
+  owner.StartSequence(owner.Once());  // warms the frame pool
+  const int64_t allocations = bench::AllocationCount();
   for (auto _ : state) owner.StartSequence(owner.Once());
+  state.counters["allocations"] = static_cast<double>(bench::AllocationCount() - allocations);
 }
 BENCHMARK(BM_SequenceStartAndFinish);
 
@@ -44,7 +48,9 @@ void BM_Frame(benchmark::State& state) {
     if (i % 2 == 0) spinner.StartSequence(spinner.Loop());
   }
   world.Tick(1.0 / 60);
+  const int64_t allocations = bench::AllocationCount();
   for (auto _ : state) world.Tick(1.0 / 60);
+  state.counters["allocations"] = static_cast<double>(bench::AllocationCount() - allocations);
 }
 BENCHMARK(BM_Frame);
 

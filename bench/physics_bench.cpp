@@ -3,32 +3,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "allocation_counter.h"
 #include "platform/collider.h"
 #include "platform/node.h"
 #include "platform/physics.h"
 #include "platform/world.h"
-
-namespace {
-
-// Every heap allocation in this program, so that a benchmark can show it makes none.
-std::atomic<int64_t> g_allocations{0};
-
-}  // namespace
-
-// Kept out of line: inlined, the pairing of operator new with free looks mismatched.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* memory) noexcept { std::free(memory); }
-[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace sky {
 namespace {
@@ -80,13 +62,17 @@ Board BuildBoard(World& world) {
   return board;
 }
 
-void Advance(World& world, const Board& board) {
+void MoveBullets(const Board& board) {
   for (Node* bullet : board.bullets) {
     glm::vec3 p = bullet->LocalPosition();
     p.y += kBulletSpeed * kDt;
     if (p.y > kTop) p.y -= kTop;
     bullet->SetLocalPosition(p);
   }
+}
+
+void Advance(World& world, const Board& board) {
+  MoveBullets(board);
   world.GetTime().Advance(kDt);
   world.GetPhysics().Step(world);
 }
@@ -97,18 +83,30 @@ void BM_PhysicsStepAndRaycast(benchmark::State& state) {
   const Ray ray{{0, 9, 8}, glm::normalize(glm::vec3(0.3f, -0.6f, -0.8f))};
   // Warm up until every list has grown to its steady size.
   for (int i = 0; i < 600; ++i) Advance(world, board);
-  const int64_t allocations = g_allocations.load();
+  const int64_t allocations = bench::AllocationCount();
   for (auto _ : state) {
     Advance(world, board);
     benchmark::DoNotOptimize(world.GetPhysics().Raycast(ray));
   }
   int64_t hits = 0;
   for (const HitCounter* sign : board.signs) hits += sign->hits;
-  state.counters["allocations"] = static_cast<double>(g_allocations.load() - allocations);
+  state.counters["allocations"] = static_cast<double>(bench::AllocationCount() - allocations);
   state.counters["entries/frame"] =
       static_cast<double>(hits) / static_cast<double>(state.iterations() + 600);
 }
 BENCHMARK(BM_PhysicsStepAndRaycast);
+
+// The scene's own share of the frame above: moving the bullets and working out their
+// new transforms, which the physics step asks for.
+void BM_PhysicsBaselineMoveBullets(benchmark::State& state) {
+  World world(Services{});
+  const Board board = BuildBoard(world);
+  for (auto _ : state) {
+    MoveBullets(board);
+    for (const Node* bullet : board.bullets) benchmark::DoNotOptimize(bullet->LocalToWorld());
+  }
+}
+BENCHMARK(BM_PhysicsBaselineMoveBullets);
 
 }  // namespace
 }  // namespace sky

@@ -22,16 +22,15 @@ class Collider final : public Component {
   // Triggers report entries; two plain colliders pass through each other unheard.
   bool is_trigger = false;
 
-  // The world-space box around the transformed collider, as it stands now. Inline: the
-  // physics runs it on every collider, every step.
-  Bounds WorldBounds() const {
-    const glm::mat4& m = GetNode().LocalToWorld();
-    const glm::vec3 middle(m * glm::vec4(center, 1.0f));
-    // Each world axis gathers the projected half-extents of the three box axes.
-    const glm::vec3 half = size * 0.5f;
-    const glm::vec3 reach = glm::abs(glm::vec3(m[0])) * half.x +
-                            glm::abs(glm::vec3(m[1])) * half.y + glm::abs(glm::vec3(m[2])) * half.z;
-    return {middle - reach, middle + reach};
+  // The world-space box around the transformed collider, as it stands now. Inline and
+  // kept while nothing changes: the physics asks for it on every collider, every step.
+  const Bounds& WorldBounds() const {
+    const Node& node = GetNode();
+    if (!bounds_known_ || node.TransformVersion() != bounds_version_ ||
+        center != bounds_center_ || size != bounds_size_) {
+      MeasureBounds(node);
+    }
+    return bounds_;
   }
 
  private:
@@ -43,6 +42,14 @@ class Collider final : public Component {
   // Contacts end at once, so that enabling or activating it again is a new entry.
   void OnDisable() override;
 
+  void MeasureBounds(const Node& node) const;
+
+  // WorldBounds() as it was for this transform version, centre and size.
+  mutable Bounds bounds_;
+  mutable glm::vec3 bounds_center_{0.0f};
+  mutable glm::vec3 bounds_size_{0.0f};
+  mutable uint32_t bounds_version_ = 0;
+  mutable bool bounds_known_ = false;
   uint32_t id_ = 0;  // order of joining; orders pairs and ties
   bool joined_ = false;
   bool tracked_ = false;  // the previous step saw it live: its move since then is a sweep

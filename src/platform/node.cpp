@@ -88,6 +88,7 @@ void Node::SetLocalScale(const glm::vec3& scale) {
 void Node::MarkTransformDirty() {
   if (transform_dirty_) return;
   transform_dirty_ = true;
+  ++transform_version_;
   for (const auto& child : children_) child->MarkTransformDirty();
 }
 

@@ -3,6 +3,7 @@
 // own their children and components; everything else points at them and checks liveness
 // through Weak<T> where a target may go away.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,6 +55,9 @@ class Node final : public Object {
   glm::vec3 LocalScale() const { return scale_; }
   void SetLocalScale(const glm::vec3& scale);
   const glm::mat4& LocalToWorld() const;
+  // Changes whenever the world transform may have changed, so that what is derived from
+  // it can be kept until then.
+  uint32_t TransformVersion() const { return transform_version_; }
   glm::vec3 WorldPosition() const { return glm::vec3(LocalToWorld()[3]); }
 
   template <class T, class... Args>
@@ -91,6 +95,7 @@ class Node final : public Object {
   glm::vec3 scale_{1.0f};
   mutable glm::mat4 local_to_world_{1.0f};
   mutable bool transform_dirty_ = true;
+  uint32_t transform_version_ = 0;
   bool active_self_ = true;
   bool active_in_hierarchy_;
   bool kept_across_loads_ = false;

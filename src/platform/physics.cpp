@@ -137,7 +137,8 @@ std::optional<RaycastHit> Physics::Raycast(const Ray& ray) const {
         collider.WorldBounds().EntryDistance(ray.origin, inverse);
     if (!distance) continue;
     // Equal distances go to the collider that joined first.
-    if (best && (*distance > best_distance || (*distance == best_distance && proxy.id > best->id))) {
+    if (best &&
+        (*distance > best_distance || (*distance == best_distance && proxy.id > best->id))) {
       continue;
     }
     best = &proxy;

@@ -2,16 +2,17 @@
 // The world's physics: trigger contacts between box colliders, and ray casts.
 //
 // Each step (frame step 4) looks at the colliders that are live: enabled, on a node active
-// in the hierarchy, not destroyed. A pair of them with at least one trigger enters when it
-// touches now and was not touching at the previous step; both sides then hear
-// OnTriggerEnter(other) on every component of their node, the side that joined the physics
-// first hearing it first. A pair that stays touching enters once. Disabling or deactivating
-// a collider ends its contacts at once, so it enters again when it comes back.
+// in the hierarchy, not destroyed. A pair of them with at least one trigger enters when the
+// boxes they swept since the previous step (the union of each one's old and new world box)
+// meet and the pair was not touching at that step; it stays touching while its boxes overlap
+// where they now stand. So a pair that stays touching enters once, and a bullet cannot skip
+// over a thin sign between two steps. A collider that moved faster than max_sweep_speed
+// jumped there: only where it landed counts. Disabling or deactivating a collider ends its
+// contacts at once, so it enters again when it comes back.
 //
-// Touching is tested on the box each collider swept since the previous step (the union of
-// its old and new world boxes), so a bullet cannot skip over a thin sign between two steps.
-// A collider that moved faster than max_sweep_speed jumped: only where it landed counts.
-// A callback may move, disable, deactivate or destroy colliders: calls still pending for a
+// On entry both sides hear OnTriggerEnter(other) on every component of their node, the side
+// that joined the physics first hearing it first; entries go in the order of joining. A
+// callback may move, disable, deactivate or destroy colliders: the calls still pending for a
 // pair that is no longer live are dropped.
 
 #include <cstddef>
@@ -55,13 +56,13 @@ class Physics {
   struct Proxy {
     Collider* collider = nullptr;
     Bounds swept;
-    Bounds now;  // where it stood at the latest step that saw it live
+    Bounds now;       // where it stood at the latest step that saw it live
     uint32_t id = 0;  // the collider's join id
   };
   // The sweep order: small, and kept from step to step so that sorting starts from nearly
   // sorted.
   struct Span {
-    float low;   // the swept box on the sweep axis; low is the largest float when not live
+    float low;  // the swept box on the sweep axis; low is the largest float when not live
     float high;
     uint32_t proxy;
     bool trigger;

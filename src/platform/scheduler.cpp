@@ -54,17 +54,15 @@ class FramePool {
   FreeBlock* heads_[kClasses] = {};
 };
 
-FramePool& Pool() {
-  static FramePool pool;
-  return pool;
-}
+// Constant-initialised: no guard on the hot path of every sequence.
+constinit FramePool g_frame_pool;
 
 }  // namespace
 
-void* Sequence::promise_type::operator new(std::size_t size) { return Pool().Allocate(size); }
+void* Sequence::promise_type::operator new(std::size_t size) { return g_frame_pool.Allocate(size); }
 
 void Sequence::promise_type::operator delete(void* frame, std::size_t size) noexcept {
-  Pool().Free(frame, size);
+  g_frame_pool.Free(frame, size);
 }
 
 Sequence& Sequence::operator=(Sequence&& other) noexcept {
@@ -111,10 +109,8 @@ SequenceState* Scheduler::Acquire() {
   return s;
 }
 
-void Scheduler::Recycle(SequenceState* s) {
-  *s = SequenceState{};
-  free_.push_back(s);
-}
+// Start() sets every field again, so a recycled state needs no clearing here.
+void Scheduler::Recycle(SequenceState* s) { free_.push_back(s); }
 
 void Scheduler::Start(Component& owner, Sequence sequence) {
   Sequence::Handle handle = sequence.Release();
@@ -125,6 +121,7 @@ void Scheduler::Start(Component& owner, Sequence sequence) {
     return;
   }
   SequenceState* s = Acquire();
+  *s = SequenceState{};
   s->handle = handle;
   s->scheduler = this;
   s->owner = &owner;

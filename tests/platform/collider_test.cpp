@@ -65,5 +65,25 @@ INSTANTIATE_TEST_SUITE_P(
                    {1, 1, 1}, {{-3, -0.5f, -0.5f}, {-1, 0.5f, 0.5f}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+using ColliderTest = test::EngineTest;
+
+TEST_F(ColliderTest, WorldBoundsFollowEveryChangeAfterTheyWereRead) {
+  Node& parent = world.CreateNode("parent");
+  Node& child = parent.AddChild("child");
+  Collider& collider = child.AddComponent<Collider>();
+  EXPECT_EQ(collider.WorldBounds().max, glm::vec3(0.5f));
+  collider.size = glm::vec3(2.0f);
+  EXPECT_EQ(collider.WorldBounds().max, glm::vec3(1.0f));
+  collider.center = glm::vec3(1.0f);
+  EXPECT_EQ(collider.WorldBounds().max, glm::vec3(2.0f));
+  parent.SetLocalPosition({10, 0, 0});
+  EXPECT_EQ(collider.WorldBounds().max, glm::vec3(12, 2, 2));
+  child.SetLocalScale(glm::vec3(0.5f));
+  EXPECT_EQ(collider.WorldBounds().max, glm::vec3(11, 1, 1));
+  parent.SetLocalPosition({0, 0, 0});
+  parent.SetLocalPosition({20, 0, 0});
+  EXPECT_EQ(collider.WorldBounds().max, glm::vec3(21, 1, 1));
+}
+
 }  // namespace
 }  // namespace sky

@@ -273,15 +273,17 @@ TEST_F(PhysicsTest, AFailingCallbackIsLoggedAndTheOthersStillHear) {
       "Reactor.OnTriggerEnter failed on 'sign': node 'bullet' has no child 0 (it has 0)"));
 }
 
-TEST_F(PhysicsTest, ADestroyedColliderLeavesNoContactBehind) {
+TEST_F(PhysicsTest, ADestroyedColliderLeavesTheOthersAsTheyWere) {
   Box("sign", {0, 0, 0}, true);
-  Collider& bullet = Box("bullet", {0, 0.5f, 0}, false);
+  Collider& first = Box("first", {0, 0.5f, 0}, false);
+  Box("second", {0, -0.5f, 0}, false);
   Step();
-  bullet.GetNode().Destroy();
-  Step();
-  Box("bullet2", {0, 0.5f, 0}, false);
+  EXPECT_EQ(Take(), (Heard{"sign<-first", "first<-sign", "sign<-second", "second<-sign"}));
+  first.GetNode().Destroy();
   Step(2);
-  EXPECT_EQ(Take(), (Heard{"sign<-bullet", "bullet<-sign", "sign<-bullet2", "bullet2<-sign"}));
+  Box("third", {0, 0.5f, 0}, false);
+  Step(2);
+  EXPECT_EQ(Take(), (Heard{"sign<-third", "third<-sign"}));
 }
 
 class RaycastTest : public PhysicsTest {
