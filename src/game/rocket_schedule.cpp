@@ -46,7 +46,7 @@ void LaunchRocket(GameManager& gm, int32_t roll) {
   RocketCode& rocket = Require(gm.mRocket, "mRocket");
   rocket.target = roll % kLaneCount + 1;
   Node& node = rocket.GetNode();
-  node.SetLocalPosition(kRocketStart[static_cast<size_t>(rocket.target - 1)]);
+  node.SetLocalPosition(kRocketStart.at(static_cast<size_t>(rocket.target - 1)));
   node.SetActive(true);
 }
 
@@ -74,7 +74,7 @@ void HoldGun(GameManager& gm, int k) {
   const Gun& partner = GunOf(gm, 1 - k);
   if (!partner.GetNode().ActiveSelf()) return;  // the run is over
   gun.location = FreeLane(gm, partner);
-  gun.GetNode().SetLocalPosition(kGunRest[static_cast<size_t>(gun.location - 1)]);
+  gun.GetNode().SetLocalPosition(kGunRest.at(static_cast<size_t>(gun.location - 1)));
   gun.GetNode().SetActive(true);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // A small hand-built board for the floor and the hazards: a camera looking down −Z at a
-// wall of colliders (three floor buttons, a bomb, a wormhole and a sign), two guns with
-// their animators, the holder gauges, the tutorial pages, a rocket and a game manager whose
-// own frame ticks are off, so that only the parts under test run.
+// wall of colliders (three floor buttons; a row of signs with a bomb and a wormhole), two
+// guns with their animators, the holder gauges, the tutorial pages, a rocket and a game
+// manager whose own frame ticks are off, so that only the parts under test run.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "game/game_manager.h"
+#include "menus/menu_manager.h"
 #include "platform/animator.h"
 #include "platform/camera.h"
 #include "platform/collider.h"
@@ -123,6 +124,8 @@ class HazardsRig : public ::testing::Test {
     gm = &node.AddComponent<GameManager>();
     gm->SetEnabled(false);  // it is the instance; its start-up and passes stay out of the way
     gm->soundV = 0;
+    gm->mManager = &world.CreateNode("Menus").AddComponent<MenuManager>();
+    gm->mManager->SetEnabled(false);  // play is not frozen behind a menu here
     Node& holder = world.CreateNode("GunHolder");
     gm->gunHolder = &holder;
     for (int k = 0; k < 2; ++k) holder.AddChild("Holder").AddChild("Gauge").AddComponent<Image>();
@@ -161,9 +164,19 @@ class HazardsRig : public ::testing::Test {
     floor->FBtnSelectedMat = selected;
   }
 
+  // Two sign rows; the second holds three signs above a wormhole and a bomb. The signs'
+  // count labels are hidden, as while they break, so that a bomb strikes none of them.
   void BuildPickups() {
-    Node& row = world.CreateNode("Row");
-    sign = &WallBox(row, "Sign", "", {2.0f, 2.0f});
+    Node& rows = world.CreateNode("Signs");
+    rows.AddChild("Row0");
+    Node& row = rows.AddChild("Row1");
+    for (int slot = 0; slot < 3; ++slot) {
+      Node& s = WallBox(row, "Sign" + std::to_string(slot), "",
+                        {2.0f * static_cast<float>(slot - 1), 4.0f});
+      for (const char* part : {"Body", "Label", "Particles", "Break", "Beam"}) s.AddChild(part);
+      s.Child(1).SetActive(false);
+    }
+    sign = &row.Child(2);
     wormHole = &WallBox(row, "WormHole", "WormHole", {-2.0f, 2.0f});
     bomb = &WallBox(row, "Bomb", "Bomb", {0.0f, 2.0f});
     for (const char* part : {"Shell", "Fuse", "Explosion"}) bomb->AddChild(part);
