@@ -44,6 +44,7 @@ ParseResult ParseOptions(int argc, char** argv) {
                  "Folder for saved progress and the log (default: the per-user data folder)");
   app.add_option("--log", o.log_file, "File for the raw log lines (default: DATA_DIR/skylanes.log)");
   app.add_flag("--verbose", o.verbose, "Also write the log to standard error");
+  AddWindowOptions(app, o.window);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {

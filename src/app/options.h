@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/window_options.h"
+
 namespace sky {
 
 struct Options {
@@ -17,6 +19,7 @@ struct Options {
   std::string data_dir;  // empty: the per-user data folder
   std::string log_file;  // empty: skylanes.log in the data folder
   bool verbose = false;
+  WindowOptions window;
 };
 
 // What parsing decided: run with the options, or exit at once with this code (0 after
