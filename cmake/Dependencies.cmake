@@ -3,6 +3,8 @@
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(SDL2 CONFIG REQUIRED)
+find_package(SDL2_ttf CONFIG REQUIRED)
+find_package(SDL2_mixer CONFIG REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(CURL REQUIRED)
 find_package(nlohmann_json CONFIG REQUIRED)
@@ -12,11 +14,18 @@ find_package(glm CONFIG REQUIRED)
 find_package(OpenSSL REQUIRED)
 # Only the reference record server serves HTTPS itself.
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+# The desktop renderer: GL through epoxy; stb's PNG writer and reader from Debian's libstb,
+# whose headers are used without any STB_*_IMPLEMENTATION define.
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+find_path(STB_INCLUDE_DIR stb_image_write.h PATH_SUFFIXES stb REQUIRED)
+find_library(STB_LIBRARY stb REQUIRED)
 
 add_library(skylanes_deps INTERFACE)
 target_link_libraries(skylanes_deps INTERFACE
-  SDL2::SDL2 SQLite::SQLite3 CURL::libcurl nlohmann_json::nlohmann_json
+  SDL2::SDL2 SDL2_ttf::SDL2_ttf SDL2_mixer::SDL2_mixer PkgConfig::EPOXY ${STB_LIBRARY}
+  SQLite::SQLite3 CURL::libcurl nlohmann_json::nlohmann_json
   ICU::i18n ICU::uc ICU::data CLI11::CLI11 glm::glm OpenSSL::SSL OpenSSL::Crypto Threads::Threads)
+target_include_directories(skylanes_deps SYSTEM INTERFACE ${STB_INCLUDE_DIR})
 
 if(SKYLANES_FUZZ)
   # Everything is instrumented for coverage; only the fuzz targets link libFuzzer's main.

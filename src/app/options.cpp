@@ -52,6 +52,7 @@ ParseResult ParseOptions(int argc, char** argv) {
          "Serve the house ads: on (default) or off")
       ->check(CLI::IsMember({"on", "off"}));
   app.add_flag("--debug-controls", o.debug_controls, "Show the tuning controls of the debug panel");
+  AddWindowOptions(app, o.window);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/window_options.h"
+
 namespace sky {
 
 struct Options {
@@ -21,6 +23,7 @@ struct Options {
   std::string input_file;   // empty: no input script
   bool ads = true;          // the house ad network serves ads
   bool debug_controls = false;
+  WindowOptions window;
 };
 
 // What parsing decided: run with the options, or exit at once with this code (0 after

@@ -63,6 +63,11 @@ void InterfaceSystem::Visit(F f) const {
   for (const Canvas* canvas : canvases_) VisitTree(canvas->GetNode(), Rect{}, *canvas, f);
 }
 
+void InterfaceSystem::VisitElements(
+    const std::function<void(Node&, const Rect&, const Canvas&)>& f) const {
+  Visit(std::cref(f));  // by reference: a copy of the function could allocate every frame
+}
+
 void InterfaceSystem::Remove(Canvas& canvas) { std::erase(canvases_, &canvas); }
 
 Node* InterfaceSystem::ElementAt(glm::vec2 pixels) const {

@@ -15,6 +15,7 @@
 // Handlers of inactive or destroyed elements are not called. Handlers may hide, destroy or
 // rewire elements; the events of this step already found their receivers.
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +30,7 @@ class Button;
 class Canvas;
 class Node;
 struct PointerState;
+struct Rect;
 
 class InterfaceSystem final : public FrameSystem {
  public:
@@ -37,6 +39,9 @@ class InterfaceSystem final : public FrameSystem {
   void Remove(Canvas& canvas);
   // The topmost element that catches the pointer at a screen point, or null.
   Node* ElementAt(glm::vec2 pixels) const;
+  // Every active node under the canvases, in drawing order, with its rectangle in its
+  // canvas's units; for the renderer.
+  void VisitElements(const std::function<void(Node&, const Rect&, const Canvas&)>& f) const;
 
  private:
   friend Button* FindButton(World& world, std::string_view operation);

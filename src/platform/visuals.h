@@ -19,6 +19,8 @@ struct Material {
 };
 using MaterialRef = std::shared_ptr<const Material>;
 
+// Each shape fills the unit cube centred on its node, as a collider of size 1 does: the
+// cylinder stands along Y, the quad lies in the XY plane facing +Z.
 enum class MeshShape { kBox, kCylinder, kSphere, kQuad };
 
 class MeshRenderer : public Component {
@@ -27,7 +29,8 @@ class MeshRenderer : public Component {
   MaterialRef material;
 };
 
-// A flat picture: a named shape drawn in the sprite renderer's colour.
+// A flat picture: a named shape drawn in the sprite renderer's colour, on the unit square
+// of its node's XY plane.
 struct Sprite {
   enum class Kind { kCircle, kSquare, kTriangle, kDiamond, kStar, kFlash };
   std::string name;
@@ -41,7 +44,8 @@ class SpriteRenderer : public Component {
   glm::vec4 color{1.0f};
 };
 
-// Text standing in the 3D world (the counts on the signs).
+// Text standing in the 3D world (the counts on the signs), centred on its node in the XY
+// plane; `size` is the font's height in world units.
 class TextMesh : public Component {
  public:
   std::string text;
@@ -49,6 +53,8 @@ class TextMesh : public Component {
   float size = 1.0f;
 };
 
+// Each play (or activation) of a system throws one burst of particles in its material's
+// colour from the node, spread by the node's scale.
 class ParticleSystem : public Component {
  public:
   MaterialRef material;  // its renderer's material

@@ -81,9 +81,9 @@ TEST_F(GunTest, EndAnimationsOfAKnockedOutGunLeavesItWhereItIs) {
 }
 
 TEST_F(GunTest, EndAnimationsWithoutTheBarrelStopsAfterTheGunsOwnState) {
+  MidMove(3);
   gun->GetNode().Child(0).Destroy();
   Step();
-  MidMove(3);
   log.Clear();
   EXPECT_TRUE(gun->Call("EndAnimations"));
   EXPECT_EQ(body->GetInteger("state"), 0);

@@ -391,7 +391,8 @@ TEST_P(BulletReachTest, ABulletMeetsTheSignOfItsLaneOnly) {
     const float below = height - 1.5f - bullet.Parent()->WorldPosition().y;
     bullet.SetLocalPosition({0.0f, below, 0.0f});
     auto& probe = bullet.AddComponent<ContactProbe>();
-    bullet.SetActive(true);  // before the signs, so the bullet hears its contacts first
+    bullet.SetTag("Probe");  // the signs only act on "Bullet": they leave it flying
+    bullet.SetActive(true);
     for (int l = 1; l <= kLanes; ++l) SignNode(kRow, l).SetActive(true);
     // Faster than the fastest bullets of long runs: 0.2 units a frame.
     for (float y = below; y < height + 1.5f; y += 0.2f) {

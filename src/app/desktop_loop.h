@@ -1,0 +1,60 @@
+#pragma once
+// The frame loop of the desktop window: events, one world tick, drawing, the swap.
+//
+// Each frame: SDL's events (mouse and touch to the pointer; Escape pauses or resumes a run,
+// M switches the sound, F11 full screen; a window that loses focus pauses the run, as a
+// phone game pauses in the background); the screen follows the window's drawable size;
+// one tick with the frame's real delta (Time caps it) or, on a driver with no screen to pace
+// against, the fixed --dt; the picture, drawn by the renderer in the tick or after it while
+// the world is suspended; with --screenshot the last frame is written as PNG; the swap,
+// paced by vsync or, without it, to the display's rate.
+
+#include <cstdint>
+#include <string>
+
+#include "app/options.h"
+
+union SDL_Event;
+
+namespace sky {
+
+class GlRenderer;
+class SdlPointer;
+class SdlWindow;
+class World;
+
+class DesktopLoop {
+ public:
+  // `started`: SDL's performance counter when the program started, for the log line that
+  // tells how long the first frame took to reach the screen.
+  DesktopLoop(World& world, SdlWindow& window, GlRenderer& renderer, SdlPointer& pointer,
+              const Options& options, bool fixed_step, uint64_t started);
+
+  // Until the window closes or the frames asked for are done. The process exit code: 0, or
+  // 1 when the screenshot could not be written.
+  int Run();
+  int64_t Frames() const { return frames_; }
+
+ private:
+  bool HandleEvents();  // false once the window closes
+  void Handle(const SDL_Event& event);
+  void FollowWindowSize();
+  double NextDelta();
+  bool WriteScreenshot() const;
+  void LogFirstFrame() const;
+  void Pace(uint64_t frame_start) const;
+
+  World& world_;
+  SdlWindow& window_;
+  GlRenderer& renderer_;
+  SdlPointer& pointer_;
+  const Options& options_;
+  bool fixed_step_;
+  bool focused_ = false;
+  bool quit_ = false;
+  int64_t frames_ = 0;
+  uint64_t started_;
+  uint64_t last_counter_ = 0;
+};
+
+}  // namespace sky

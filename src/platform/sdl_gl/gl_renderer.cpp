@@ -1,0 +1,97 @@
+#include "platform/sdl_gl/gl_renderer.h"
+
+#include <cstring>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/ads/ad_network.h"
+#include "platform/camera.h"
+#include "platform/sdl_gl/ad_overlay_painter.h"
+
+namespace sky {
+namespace {
+
+// Towards the light: from above, a little from the right and from the viewer.
+const glm::vec3 kLight = glm::normalize(glm::vec3(0.35f, 0.85f, 0.45f));
+
+}  // namespace
+
+GlRenderer::GlRenderer(const std::string& font_path) : texts_(font_path) {}
+
+void GlRenderer::Draw(World& world) {
+  const Screen& screen = world.GetScreen();
+  glViewport(0, 0, screen.width, screen.height);
+  glDepthMask(GL_TRUE);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  draw_calls_ = 0;
+  DrawSky();
+  DrawScene(world);
+  DrawInterface(world);
+  texts_.EndFrame();
+  ++frames_;
+}
+
+void GlRenderer::DrawSky() {
+  glDisable(GL_DEPTH_TEST);
+  Quad sky;
+  sky.model = glm::scale(glm::mat4(1.0f), glm::vec3(2.0f, 2.0f, 1.0f));  // all of clip space
+  sky.shape = QuadShape::kSky;
+  quads_.Add(sky);
+  quads_.Draw(glm::mat4(1.0f), Blend::kAlpha);
+  draw_calls_ += quads_.DrawCalls();
+}
+
+void GlRenderer::DrawScene(World& world) {
+  const Camera* camera = world.MainCamera();
+  const Time& time = world.GetTime();
+  if (camera) {
+    meshes_.Clear();
+    scene_.Paint(world, *camera, meshes_, quads_, particles_, texts_);
+  }
+  // Particles move once per world frame, however often that frame is drawn.
+  if (time.frame_count != advanced_frame_) {
+    particles_.Advance(time.delta_time);
+    advanced_frame_ = time.frame_count;
+  }
+  if (!camera) return;
+  const glm::mat4 view_proj = camera->ProjectionMatrix() * camera->ViewMatrix();
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  meshes_.Draw(view_proj, kLight);
+  glDepthMask(GL_FALSE);
+  quads_.Draw(view_proj, Blend::kAlpha);
+  draw_calls_ += meshes_.DrawCalls() + quads_.DrawCalls();
+  particles_.Emit(quads_, glm::inverse(camera->ViewMatrix()));
+  quads_.Draw(view_proj, Blend::kAdd);
+  draw_calls_ += quads_.DrawCalls();
+  glDepthMask(GL_TRUE);
+  glDisable(GL_DEPTH_TEST);
+}
+
+void GlRenderer::DrawInterface(World& world) {
+  const Screen& screen = world.GetScreen();
+  const glm::mat4 pixels = glm::ortho(0.0f, static_cast<float>(screen.width), 0.0f,
+                                      static_cast<float>(screen.height));
+  interface_.Paint(world, quads_, texts_);
+  if (const AdNetwork* ads = world.GetServices().ads) {
+    PaintAdOverlay(ads->Overlay(), screen, quads_, texts_);
+  }
+  quads_.Draw(pixels, Blend::kAlpha);
+  draw_calls_ += quads_.DrawCalls();
+}
+
+std::vector<uint8_t> GlRenderer::ReadPixels(int width, int height) const {
+  const size_t row = static_cast<size_t>(width) * 4;
+  std::vector<uint8_t> bottom_up(row * static_cast<size_t>(height));
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottom_up.data());
+  std::vector<uint8_t> top_down(bottom_up.size());
+  for (int y = 0; y < height; ++y) {
+    std::memcpy(&top_down[static_cast<size_t>(y) * row],
+                &bottom_up[static_cast<size_t>(height - 1 - y) * row], row);
+  }
+  return top_down;
+}
+
+}  // namespace sky

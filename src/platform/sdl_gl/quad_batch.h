@@ -1,0 +1,72 @@
+#pragma once
+// Draws flat quads in one program, instanced: sprites, 3D texts, particles, the interface and
+// the ad overlay. Each quad has a model matrix over the unit square centred on the origin, a
+// colour, a shape cut out in the fragment shader (so sprites need no textures), an optional
+// texture (text) and a fill amount. Quads draw in the order they were added, one draw call
+// for each stretch that shares a texture. Storage is reused from frame to frame.
+
+#include <cstdint>
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <glm/glm.hpp>
+
+#include "platform/graphic.h"
+#include "platform/sdl_gl/gl_program.h"
+
+namespace sky {
+
+enum class QuadShape : uint8_t { kRect, kCircle, kTriangle, kDiamond, kStar, kFlash, kGlow, kSky };
+
+QuadShape ShapeOf(Sprite::Kind kind);
+
+struct Quad {
+  glm::mat4 model{1.0f};
+  glm::vec4 color{1.0f};
+  QuadShape shape = QuadShape::kRect;
+  GLuint texture = 0;  // 0: none (white)
+  bool flip_texture = false;  // textures whose first row is the top of the picture
+  float fill = 1.0f;
+  FillDirection fill_direction = FillDirection::kLeftToRight;
+};
+
+enum class Blend : uint8_t { kAlpha, kAdd };
+
+// The model matrix of an upright rectangle, in whatever units the batch is drawn in.
+glm::mat4 RectModel(glm::vec2 min, glm::vec2 max);
+
+class QuadBatch {
+ public:
+  QuadBatch();
+  ~QuadBatch();
+  QuadBatch(const QuadBatch&) = delete;
+  QuadBatch& operator=(const QuadBatch&) = delete;
+
+  void Add(const Quad& quad);
+  // Draws what was added since the last Draw, then forgets it.
+  void Draw(const glm::mat4& view_proj, Blend blend);
+  int DrawCalls() const { return draw_calls_; }
+
+ private:
+  struct Instance {
+    glm::mat4 model;
+    glm::vec4 color;
+    glm::vec4 params;  // shape, fill amount, fill direction, texture flipped
+  };
+
+  void Upload();
+  void PointInstances(size_t first) const;
+
+  GlProgram program_;
+  GLint view_proj_ = -1;
+  GLuint vao_ = 0;
+  GLuint corners_ = 0;
+  GLuint instance_buffer_ = 0;
+  size_t instance_capacity_ = 0;
+  GLuint white_ = 0;
+  std::vector<Instance> instances_;
+  std::vector<GLuint> textures_;
+  int draw_calls_ = 0;
+};
+
+}  // namespace sky
