@@ -20,7 +20,7 @@ constexpr glm::vec2 kGaugeSize{24.0f, 170.0f};
 constexpr glm::vec2 kGaugeInset{22.0f, 150.0f};  // from the bottom corners
 
 void AddLevelBar(Node& hud, GameManager& gm) {
-  Node& bar = AddElement(hud, "LevelBar", {{400.0f, 30.0f}, kTop, {0.0f, kTopRowY}});
+  Node& bar = AddElement(hud, "LevelBar", {{260.0f, 30.0f}, kTop, {0.0f, kTopRowY}});
   AddImage(bar, kHudBack, false);
   Image& fill = AddImage(AddFill(bar, "Fill"), kLevelFill, false);
   fill.fill_direction = FillDirection::kLeftToRight;
@@ -40,13 +40,13 @@ void AddScorePanel(Node& hud, GameManager& gm) {
 }
 
 void AddCoins(Node& hud, const SceneLook& look) {
-  Node& coins = AddElement(hud, "Coins", {{150.0f, 52.0f}, kTopLeft, {95.0f, kTopRowY}});
+  Node& coins = AddElement(hud, "Coins", {{130.0f, 52.0f}, kTopLeft, {80.0f, kTopRowY}});
   AddImage(coins, kHudBack, false);
-  AddText(coins, "CoinTxt", "0", kFont, {{100.0f, 52.0f}, kCentre, {10.0f, 0.0f}});
-  Node& marker = AddElement(coins, "CountUp", {{36.0f, 36.0f}, kRight, {22.0f, 0.0f}});
+  AddText(coins, "CoinTxt", "0", kFont, {{90.0f, 52.0f}, kCentre, {12.0f, 0.0f}});
+  Node& marker = AddElement(coins, "CountUp", {{36.0f, 36.0f}, kBottom, {0.0f, -24.0f}});
   AddImage(marker, kGold, false).sprite = look.sparkle;
   marker.SetActive(false);
-  Node& icon = AddElement(coins, "CoinIcon", {{30.0f, 30.0f}, kLeft, {22.0f, 0.0f}});
+  Node& icon = AddElement(coins, "CoinIcon", {{30.0f, 30.0f}, kLeft, {20.0f, 0.0f}});
   AddImage(icon, kGold, false).sprite = look.coin;
 }
 

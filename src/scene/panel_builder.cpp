@@ -90,9 +90,9 @@ struct TutorialPage {
   glm::vec2 pointer;  // where the pointer starts; the bomb, wormhole and rocket pages move it
 };
 
-// The move page points at the gun on the middle lane.
+// Pointers point up from below what they show: the move page at the gun on the middle lane.
 constexpr std::array<TutorialPage, 4> kTutorialPages{{
-    {"MovePage", "Drag the gun to another lane's pad.", {0.0f, -400.0f}},
+    {"MovePage", "Drag the gun to another lane's pad.", {0.0f, -560.0f}},
     {"BombPage", "Tap the bomb: it breaks its whole row.", {0.0f, 0.0f}},
     {"WormholePage", "Tap the wormhole: the rows slow down.", {0.0f, 0.0f}},
     {"RocketPage", "A rocket strikes this lane. Move away!", {0.0f, -476.0f}},
