@@ -88,14 +88,6 @@ void RunFrames(World& world, const Options& options, ScriptPlayer& player) {
   }
 }
 
-// The state goes out while the world still stands; a file that cannot be written fails
-// the run.
-int Play(World& world, const Options& options, ScriptPlayer& player) {
-  RunFrames(world, options, player);
-  if (options.state_file.empty() || WriteState(options.state_file, DumpState(world))) return 0;
-  std::cerr << "skylanes: cannot write the state file '" << options.state_file << "'\n";
-  return 1;
-}
 
 }  // namespace
 
@@ -126,7 +118,9 @@ int RunHeadless(const Options& options) {
     RegisterScenes(world, SceneOptions{.debug_controls = options.debug_controls});
     world.LoadSceneNow(0);
     ScriptPlayer player(std::move(loaded.script), pointer, &ads);
-    exit_code = Play(world, options, player);
+    RunFrames(world, options, player);
+    // While the world still stands; a state file that cannot be written fails the run.
+    if (!WriteStateIfAsked(world, options.state_file)) exit_code = 1;
   }
   prefs->Commit();
   Log::RemoveSink(&stderr_log);
