@@ -331,6 +331,31 @@ TEST(GameSceneDebugControls, ShownWhenAskedForEachWithItsField) {
   EXPECT_NE(FindButton(world, "BtnTest"), nullptr);
 }
 
+// A tap on a control does not also press a floor pad (the floor reads every tap): no
+// control but the full-screen tutorial pages lies over a pad.
+TEST_F(GameSceneLayoutTest, NoControlCoversAFloorPad) {
+  for (int lane = 1; lane <= kLanes; ++lane) {
+    const Collider& pad = *FloorButton(lane).GetComponent<Collider>();
+    const Bounds box = pad.WorldBounds();
+    Rect on_screen{ScreenOf(box.max), ScreenOf(box.max)};
+    for (float x : {box.min.x, box.max.x}) {
+      for (float z : {box.min.z, box.max.z}) {
+        const glm::vec2 corner = ScreenOf({x, box.max.y, z});
+        on_screen.min = glm::min(on_screen.min, corner);
+        on_screen.max = glm::max(on_screen.max, corner);
+      }
+    }
+    for (const Node* node : test::AllNodes(world)) {
+      const Button* button = node->GetComponent<Button>();
+      if (!button || button->operation == "DisableThis") continue;
+      const Rect rect = node->RequireComponent<UiRect>().ScreenRect();
+      const bool apart = rect.max.x <= on_screen.min.x || on_screen.max.x <= rect.min.x ||
+                         rect.max.y <= on_screen.min.y || on_screen.max.y <= rect.min.y;
+      EXPECT_TRUE(apart) << node->Name() << " over lane " << lane << "'s pad";
+    }
+  }
+}
+
 TEST_F(GameSceneLayoutTest, ATapOnAFloorButtonsScreenPointReachesThatButton) {
   for (int lane = 1; lane <= kLanes; ++lane) {
     SCOPED_TRACE("lane " + std::to_string(lane));
