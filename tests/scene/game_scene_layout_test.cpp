@@ -485,7 +485,8 @@ TEST_P(BulletReachTest, ABulletMeetsTheSignOfItsLaneOnly) {
 // From just above the floor, through the lowest height the rows bring a sign to (row 1.5),
 // the firing and laser heights, to the hit limit.
 INSTANTIATE_TEST_SUITE_P(SignHeights, BulletReachTest,
-                         ::testing::Values(0.3f, 0.7f, 1.4f, 2.2f, 4.2f, 6.0f, 7.8f));
+                         ::testing::Values(0.3f, 0.7f, 1.4f, 2.2f, 4.2f, 6.0f,
+                                           scene::kSignHitLimit));
 
 }  // namespace
 }  // namespace sky
