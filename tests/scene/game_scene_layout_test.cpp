@@ -385,13 +385,19 @@ TEST_P(BulletReachTest, ABulletMeetsTheSignOfItsLaneOnly) {
   gm().SetEnabled(false);  // no row or bullet passes: this is about the geometry alone
   constexpr int kRow = 2;
   Row(kRow).SetLocalPosition({0.0f, height - scene::kSignHome[0].y, 0.0f});
+  // Every probed bullet joins the physics before the signs, so it hears each contact before
+  // the sign, which hides it.
+  for (int lane = 1; lane <= kLanes; ++lane) {
+    gm().bulletsParent->Child(lane - 1).Child(0).SetActive(true);
+    gm().bulletsParent->Child(lane - 1).Child(0).SetActive(false);
+  }
   for (int lane = 1; lane <= kLanes; ++lane) {
     SCOPED_TRACE("lane " + std::to_string(lane));
     Node& bullet = gm().bulletsParent->Child(lane - 1).Child(0);
     const float below = height - 1.5f - bullet.Parent()->WorldPosition().y;
     bullet.SetLocalPosition({0.0f, below, 0.0f});
     auto& probe = bullet.AddComponent<ContactProbe>();
-    bullet.SetActive(true);  // before the signs, so the bullet hears its contacts first
+    bullet.SetActive(true);
     for (int l = 1; l <= kLanes; ++l) SignNode(kRow, l).SetActive(true);
     // Faster than the fastest bullets of long runs: 0.2 units a frame.
     for (float y = below; y < height + 1.5f; y += 0.2f) {
