@@ -27,6 +27,11 @@ target_link_libraries(skylanes_deps INTERFACE
   ICU::i18n ICU::uc ICU::data CLI11::CLI11 glm::glm OpenSSL::SSL OpenSSL::Crypto Threads::Threads)
 target_include_directories(skylanes_deps SYSTEM INTERFACE ${STB_INCLUDE_DIR})
 
+if(SKYLANES_FUZZ)
+  # Everything is instrumented for coverage; only the fuzz targets link libFuzzer's main.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
 if(SKYLANES_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)

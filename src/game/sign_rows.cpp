@@ -1,9 +1,238 @@
-// Placeholder: the real behaviour lands with its owner's branch.
+#include <array>
+#include <optional>
+#include <string>
+
+#include <glm/glm.hpp>
+
 #include "game/game_manager.h"
+#include "platform/handle.h"
+#include "platform/int32.h"
+#include "platform/log.h"
+#include "platform/node.h"
+#include "platform/random.h"
+#include "platform/scene_error.h"
+#include "platform/time.h"
+#include "playfield/gun.h"
+#include "targets/floating_sign.h"
+#include "targets/sign_home.h"
 
 namespace sky {
+namespace {
 
-void GameManager::RowPass() {}
-Sequence GameManager::UfoMove(int32_t, Node*) { co_return; }
+constexpr int kLanes = 3;
+constexpr int kWormholeSlot = 3;
+constexpr int kBombSlot = 4;
+// A sign's children that the rows look at.
+constexpr int kBreakEffect = 3;
+constexpr int kBeam = 4;
+
+constexpr float kRecycleHeight = 1.5f;
+constexpr float kLaserHeight = 5.0f;
+constexpr float kFiringHeight = 2.2f;
+constexpr float kRefillHeight = 10.5f;
+constexpr float kNoNearestSign = 10.0f;  // signs at this height or above are not yet near
+constexpr float kPickupHeight = -0.1f;
+constexpr float kPickupDepth = -2.6f;
+
+constexpr int32_t kBombPick = 3;  // the pickup draw's value that brings a pickup
+constexpr int32_t kBombKind = 1;  // the kind draw's value that makes it a bomb
+constexpr int32_t kBombTutorial = 1;
+constexpr int32_t kBombTutorialDelay = 8;
+constexpr int32_t kWormholeTutorial = 2;
+constexpr int32_t kWormholeTutorialDelay = 9;
+
+constexpr int kSlideSteps = 9;  // eight eighths, then exactly on the destination
+constexpr float kSlideStep = 0.125f;
+
+void SetHeight(Node& node, float y) {
+  const glm::vec3 p = node.LocalPosition();
+  node.SetLocalPosition({p.x, y, p.z});
+}
+
+bool AnySignActive(const Node& row) {
+  for (int k = 0; k < kLanes; ++k) {
+    if (row.Child(k).ActiveSelf()) return true;
+  }
+  return false;
+}
+
+// A sign can fire its beam only while its armed marker shows.
+bool Armed(const Node& sign) { return sign.ActiveSelf() && sign.Child(kBeam).Child(0).ActiveSelf(); }
+
+bool Breaking(const Node& sign) { return sign.Child(kBreakEffect).ActiveSelf(); }
+
+// Keeps minFS on the lowest active sign of each slot index.
+void UpdateNearestSigns(GameManager& gm, const Node& row) {
+  for (int k = 0; k < kLanes; ++k) {
+    const Node& sign = row.Child(k);
+    if (!sign.ActiveSelf()) continue;
+    FloatingSign*& nearest = gm.minFS[static_cast<size_t>(k)];
+    const float b = nearest ? nearest->GetNode().WorldPosition().y : kNoNearestSign;
+    if (sign.WorldPosition().y < b) nearest = &sign.RequireComponent<FloatingSign>();
+  }
+}
+
+// Low signs fire at the guns below them; a lane with a gun but no armed sign of its own
+// draws one over from a lane without a gun.
+void FireOrShift(GameManager& gm, Node& row) {
+  std::array<bool, kLanes> armed{};
+  for (int k = 0; k < kLanes; ++k) armed[k] = Armed(row.Child(k));
+  const std::array<bool, kLanes> ownArmed = armed;
+  std::array<bool, kLanes> hasGun{};
+  for (int k = 0; k < kLanes; ++k) {
+    for (Gun* gun : gm.guns) {
+      if (Require(gun, "guns").location != k + 1) continue;
+      hasGun[k] = true;
+      Node& sign = row.Child(k);
+      if (armed[k] && !Breaking(sign)) sign.Child(kBeam).SetActive(true);
+    }
+  }
+  for (int k = 0; k < kLanes; ++k) {
+    if (!hasGun[k] || ownArmed[k]) continue;
+    for (int m = 0; m < kLanes; ++m) {
+      if (m == k || !armed[m] || hasGun[m] || Breaking(row.Child(m))) continue;
+      armed[m] = false;  // taken: a later lane cannot have it too
+      gm.StartSequence(gm.UfoMove(k + 1, &row.Child(m)));
+      break;
+    }
+  }
+}
+
+// Moves a row down; returns its new height.
+float Descend(GameManager& gm, Node& row, float y) {
+  const float f = gm.wormhole ? 0.5f : 1.0f;
+  const float next = y - gm.GetTime().delta_time * static_cast<float>(gm.speed) * f / 100.0f;
+  SetHeight(row, next);
+  return next;
+}
+
+// Draws whether a refilled row gets a pickup, which one and on which lane; the lane slot
+// of the pickup, if any.
+std::optional<int> DrawPickup(GameManager& gm, Node& row) {
+  Random& rng = gm.Rng();
+  if (rng.Range(0, gm.ItemChanceValue()) != kBombPick) return std::nullopt;
+  const bool bomb = rng.Range(0, 4) == kBombKind;
+  if (bomb && !gm.tuto_2_bomb) gm.StartSequence(gm.TutoEnableCo(kBombTutorial, kBombTutorialDelay));
+  if (!bomb && !gm.tuto_3_time) {
+    gm.StartSequence(gm.TutoEnableCo(kWormholeTutorial, kWormholeTutorialDelay));
+  }
+  const int v = rng.Range(0, kLanes);
+  Node& pickup = row.Child(bomb ? kBombSlot : kWormholeSlot);
+  pickup.SetLocalPosition({row.Child(v).LocalPosition().x, kPickupHeight, kPickupDepth});
+  pickup.SetActive(true);
+  return v;
+}
+
+void ThreeSignFill(GameManager& gm, Node& row) {
+  SetHeight(row, kRefillHeight);
+  const std::optional<int> v = DrawPickup(gm, row);
+  if (!v) {
+    gm.UfoNumber = WrapAdd(gm.UfoNumber, 3);
+    return;
+  }
+  for (int k = 0; k < kLanes; ++k) {
+    row.Child(k).SetActive(k != *v);
+    if (k != *v) gm.UfoNumber = WrapAdd(gm.UfoNumber, 1);
+  }
+}
+
+void TwoSignFill(GameManager& gm, Node& row) {
+  SetHeight(row, kRefillHeight);
+  const int u = gm.Rng().Range(0, kLanes);
+  const std::optional<int> v = DrawPickup(gm, row);
+  if (!v) {
+    row.Child(u).SetActive(false);
+    gm.UfoNumber = WrapAdd(gm.UfoNumber, 2);
+    return;
+  }
+  for (int k = 0; k < kLanes; ++k) {
+    if (k == *v || k == u) {
+      row.Child(k).SetActive(false);
+    } else {
+      gm.UfoNumber = WrapAdd(gm.UfoNumber, 1);
+    }
+  }
+}
+
+// Once the level has put its whole target into play, rows come back empty.
+void OneSignFill(GameManager& gm, Node& row, int32_t target) {
+  SetHeight(row, kRefillHeight);
+  if (gm.UfoNumber >= target) {
+    for (int k = 0; k < kLanes; ++k) row.Child(k).SetActive(false);
+    return;
+  }
+  const int u = gm.Rng().Range(0, kLanes);
+  for (int k = 0; k < kLanes; ++k) {
+    row.Child(k).SetActive(k == u);
+    if (k == u) gm.UfoNumber = WrapAdd(gm.UfoNumber, 1);
+  }
+}
+
+void Recycle(GameManager& gm, Node& row) {
+  for (int k = 0; k < kLanes; ++k) row.Child(k).RequireComponent<FloatingSign>().Reset();
+  row.Child(kWormholeSlot).SetActive(false);
+  row.Child(kBombSlot).SetActive(false);
+  for (int k = 0; k < kLanes; ++k) {
+    FloatingSign*& nearest = gm.minFS[static_cast<size_t>(k)];
+    if (nearest && &nearest->GetNode() == &row.Child(k)) nearest = nullptr;
+  }
+  const int32_t tk = gm.Rng().Range(1, 101);
+  Log::Write("tk=" + std::to_string(tk));
+  const int32_t target = gm.GetUfoNumForLevel(WrapAdd(gm.Level, 1));
+  const int32_t c3 = gm.GetUfoPossibility(3);
+  const int32_t c2 = gm.GetUfoPossibility(2);
+  if (tk < c3 && gm.UfoNumber < WrapSub(target, 2)) {
+    ThreeSignFill(gm, row);
+  } else if (tk < c2 && gm.UfoNumber < WrapSub(target, 1)) {
+    TwoSignFill(gm, row);
+  } else {
+    OneSignFill(gm, row, target);
+  }
+}
+
+}  // namespace
+
+// Rows descend, switch the laser on while low with signs, fire or shift their signs, and
+// come back to the top refilled by the level's rules.
+void GameManager::RowPass() {
+  laserZone = false;
+  Node& rows = Require(SignsParent, "SignsParent");
+  for (int r = 0; r < rows.ChildCount(); ++r) {
+    Node& row = rows.Child(r);
+    UpdateNearestSigns(*this, row);
+    const float y = row.LocalPosition().y;
+    if (y > kRecycleHeight) {
+      // Only the rows up to the first one in the laser zone fire or shift on a tick.
+      if (const float next = Descend(*this, row, y); !laserZone) {
+        if (next < kLaserHeight && AnySignActive(row)) laserZone = true;
+        if (next < kFiringHeight) FireOrShift(*this, row);
+      }
+    } else {
+      Recycle(*this, row);
+    }
+    Require(LaserBeam, "LaserBeam").SetActive(laserZone);
+    UpdateNearestSigns(*this, row);
+  }
+}
+
+// Slides a sign to another lane's place in its row, eight eighths a frame, firing its beam.
+Sequence GameManager::UfoMove(int32_t target, Node* tr) {
+  Node& sign = Require(tr, "tr");
+  Log::Write("UfoMove " + std::to_string(target) + "," + sign.Name());
+  sign.Child(kBeam).SetActive(true);
+  const glm::vec3 destination = SignHome(target);
+  const glm::vec3 step = (destination - sign.LocalPosition()) * kSlideStep;
+  const Weak<Node> moving = &sign;
+  co_await EndOfFrame{};
+  for (int count = 1;; ++count) {
+    Node& node = Require(moving.Get(), "tr");
+    if (count == kSlideSteps) {
+      node.SetLocalPosition(destination);
+      break;
+    }
+    node.SetLocalPosition(node.LocalPosition() + step);
+    co_await EndOfFrame{};
+  }
+}
 
 }  // namespace sky

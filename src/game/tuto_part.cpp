@@ -1,9 +1,17 @@
-// Placeholder: the real behaviour lands with its owner's branch.
 #include "game/tuto_part.h"
+
+#include "game/game_manager.h"
+#include "platform/scene_error.h"
 
 namespace sky {
 
-void TutoPart::DisableThis() {}
-OperationTable TutoPart::Operations() const { return {}; }
+void TutoPart::DisableThis() {
+  Require(GameManager::Instance(), "GameManager.Instance").TutoDisable();
+}
+
+OperationTable TutoPart::Operations() const {
+  static constexpr Operation kOperations[] = {SKY_OPERATION(TutoPart, DisableThis)};
+  return kOperations;
+}
 
 }  // namespace sky

@@ -1,12 +1,132 @@
-// Placeholder: the real behaviour lands with its owner's branch.
+#include <array>
+#include <glm/glm.hpp>
+#include <string>
+
 #include "game/game_manager.h"
+#include "platform/camera.h"
+#include "platform/log.h"
+#include "platform/node.h"
+#include "platform/preference_store.h"
+#include "platform/scene_error.h"
+#include "platform/ui_rect.h"
+#include "platform/world.h"
+#include "targets/rocket_code.h"
 
 namespace sky {
+namespace {
 
-void GameManager::GetTuto() {}
-void GameManager::SetTuto() {}
-Sequence GameManager::TutoEnableCo(int32_t, int32_t) { co_return; }
-void GameManager::TutoEnable(int32_t) {}
-void GameManager::TutoDisable() {}
+// Steps, which are also the pages under the tutorial panel.
+constexpr int32_t kMoveStep = 0;
+constexpr int32_t kBombStep = 1;
+constexpr int32_t kTimeStep = 2;
+constexpr int32_t kRocketStep = 3;
+
+// The flags' bits in "TutoVars".
+constexpr int32_t kMoveBit = 1;
+constexpr int32_t kBombBit = 2;
+constexpr int32_t kTimeBit = 4;
+constexpr int32_t kRocketBit = 8;
+
+// Where the pickups sit in a sign row.
+constexpr int kWormholeSlot = 3;
+constexpr int kBombSlot = 4;
+
+constexpr float kNoPickupHeight = 1000.0f;     // above any row
+constexpr float kPointerBelowPickup = 100.0f;  // screen pixels, so the pointer leaves it visible
+
+// The rocket page points at the strike lane, lanes 1 to 3.
+constexpr std::array<glm::vec3, 3> kRocketPointer{
+    {{-205.0f, -576.0f, 0.0f}, {0.0f, -476.0f, 0.0f}, {205.0f, -576.0f, 0.0f}}};
+
+Node& Page(Node* tutorialPanel, int32_t step) {
+  return Require(tutorialPanel, "tutorialPanel").Child(step);
+}
+
+UiRect& PagePointer(Node* tutorialPanel, int32_t step) {
+  return Page(tutorialPanel, step).Child(0).RequireComponent<UiRect>();
+}
+
+// Puts the page's pointer just below the lowest active pickup of that slot; the first of
+// several equally low ones wins, and without any the pointer stays where it was.
+void PointAtLowestPickup(GameManager& gm, int slot, int32_t step) {
+  Node& rows = Require(gm.SignsParent, "SignsParent");
+  float lowest = kNoPickupHeight;
+  for (int i = 0; i < rows.ChildCount(); ++i) {
+    const Node& pickup = rows.Child(i).Child(slot);
+    if (!pickup.ActiveSelf()) continue;
+    const glm::vec3 where = pickup.WorldPosition();
+    if (!(where.y < lowest)) continue;
+    lowest = where.y;
+    const Camera& camera = Require(gm.GetWorld().MainCamera(), "main camera");
+    const glm::vec3 screen = camera.WorldToScreenPoint(where);
+    PagePointer(gm.tutorialPanel, step)
+        .SetScreenPosition({screen.x, screen.y - kPointerBelowPickup});
+  }
+}
+
+}  // namespace
+
+void GameManager::GetTuto() {
+  tuto_1_move = tuto_2_bomb = tuto_3_time = tuto_4_rocket = false;
+  PreferenceStore& prefs = Prefs();
+  if (!prefs.HasKey("TutoVars")) {
+    prefs.SetInt("TutoVars", 0);
+    return;
+  }
+  // Bits above the four are dropped here and so vanish at the next save.
+  const int32_t bits = prefs.GetInt("TutoVars");
+  tuto_1_move = (bits & kMoveBit) != 0;
+  tuto_2_bomb = (bits & kBombBit) != 0;
+  tuto_3_time = (bits & kTimeBit) != 0;
+  tuto_4_rocket = (bits & kRocketBit) != 0;
+}
+
+void GameManager::SetTuto() {
+  const int32_t bits = (tuto_1_move ? kMoveBit : 0) | (tuto_2_bomb ? kBombBit : 0) |
+                       (tuto_3_time ? kTimeBit : 0) | (tuto_4_rocket ? kRocketBit : 0);
+  Prefs().SetInt("TutoVars", bits);
+}
+
+// The flag is not looked at here: TutoEnable does that for the pages that freeze play, so
+// of several requests for one pickup page only the first to finish shows it.
+Sequence GameManager::TutoEnableCo(int32_t step, int32_t delay) {
+  Log::Write("TutoEnableCo(" + std::to_string(step) + "," + std::to_string(delay) + ")");
+  co_await WaitSeconds{static_cast<float>(delay)};
+  TutoEnable(step);
+}
+
+void GameManager::TutoEnable(int32_t step) {
+  switch (step) {
+    case kMoveStep:
+      tuto_1_move = true;
+      break;
+    case kBombStep:
+    case kTimeStep: {
+      bool& seen = step == kBombStep ? tuto_2_bomb : tuto_3_time;
+      if (seen) return;
+      // The pickup pages hold the board still until the player taps the pickup.
+      GetTime().time_scale = 0.0f;
+      PointAtLowestPickup(*this, step == kBombStep ? kBombSlot : kWormholeSlot, step);
+      seen = true;
+      break;
+    }
+    case kRocketStep: {
+      tuto_4_rocket = true;
+      const int32_t lane = Require(mRocket, "mRocket").target;
+      if (lane >= 1 && lane <= static_cast<int32_t>(kRocketPointer.size())) {
+        Page(tutorialPanel, step).Child(0).SetLocalPosition(kRocketPointer[lane - 1]);
+      }
+      break;
+    }
+    default:
+      return;
+  }
+  Page(tutorialPanel, step).SetActive(true);
+}
+
+void GameManager::TutoDisable() {
+  Node& panel = Require(tutorialPanel, "tutorialPanel");
+  for (int i = 0; i < panel.ChildCount(); ++i) panel.Child(i).SetActive(false);
+}
 
 }  // namespace sky

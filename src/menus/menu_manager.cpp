@@ -1,14 +1,112 @@
-// Placeholder: the real behaviour lands with its owner's branch.
 #include "menus/menu_manager.h"
 
-namespace sky {
+#include "ads/google_interstitial_ads.h"
+#include "game/game_manager.h"
+#include "platform/animator.h"
+#include "platform/audio_source.h"
+#include "platform/int32.h"
+#include "platform/node.h"
+#include "platform/preference_store.h"
+#include "platform/scene_error.h"
+#include "platform/world.h"
 
-void MenuManager::Start() {}
-void MenuManager::StartGame() {}
-void MenuManager::PauseGame() {}
-void MenuManager::ResumeGame() {}
-void MenuManager::GameOver() {}
-void MenuManager::ResetGame() {}
-OperationTable MenuManager::Operations() const { return {}; }
+namespace sky {
+namespace {
+
+constexpr float kGameOverTimeScale = 0.1f;  // the slow motion of a lost run
+constexpr float kResetDelay = 0.3f;         // scaled seconds: 3 real seconds at 0.1
+constexpr int kTutorialPages = 4;
+constexpr int kMainScene = 0;
+
+GameManager& Manager() {
+  return Require(GameManager::Instance(), "GameManager.Instance");
+}
+
+void Show(Node* node, const char* name, bool shown) {
+  Require(node, name).SetActive(shown);
+}
+
+}  // namespace
+
+void MenuManager::Start() {
+  GetTime().time_scale = 0.0f;
+}
+
+void MenuManager::StartGame() {
+  GameManager& gm = Manager();
+  GetTime().time_scale = 1.0f;
+  Node& upgrades =
+      Require(Require(gm.upgradePanel, "upgradePanel").Parent(), "upgradePanel's parent");
+  upgrades.RequireComponent<Animator>().SetInteger("state", 0);
+  Require(gm.sound_menu, "sound_menu").Pause();
+  if (gm.soundV == 1) {
+    Require(gm.sound_bg, "sound_bg").Play();
+    Require(gm.sound_shoot, "sound_shoot").Play();
+  }
+  Show(menuPanel, "menuPanel", false);
+  Show(pauseBtn, "pauseBtn", true);
+  gm.SetScoreText(true);
+  if (!gm.tuto_1_move) gm.StartSequence(gm.TutoEnableCo(0, 1));
+}
+
+void MenuManager::PauseGame() {
+  GameManager& gm = Manager();
+  Show(pausePanel, "pausePanel", true);
+  Require(gm.sound_shoot, "sound_shoot").Pause();
+  GetTime().time_scale = 0.0f;
+  Show(pauseBtn, "pauseBtn", false);
+}
+
+// Also the way out of a tutorial page that froze play.
+void MenuManager::ResumeGame() {
+  GameManager& gm = Manager();
+  Show(pausePanel, "pausePanel", false);
+  if (gm.soundV == 1) Require(gm.sound_shoot, "sound_shoot").Play();
+  GetTime().time_scale = 1.0f;
+  Show(pauseBtn, "pauseBtn", true);
+  Node& tutorial = Require(gm.tutorialPanel, "tutorialPanel");
+  for (int page = 0; page < kTutorialPages; ++page) tutorial.Child(page).SetActive(false);
+}
+
+void MenuManager::GameOver() {
+  GameManager& gm = Manager();
+  gm.StartSequence(gm.SetCoinCo());
+  Show(gameOverPanel, "gameOverPanel", true);
+  Require(gm.sound_shoot, "sound_shoot").Pause();
+  if (gm.soundV == 1) Require(gm.sound_gameover, "sound_gameover").Play();
+  gm.SavePlayerPref();
+  GetTime().time_scale = kGameOverTimeScale;
+  // On the scaled clock, so the board runs on slowly and the coin count-up (real time) ends.
+  Invoke("ResetGame", kResetDelay);
+}
+
+void MenuManager::ResetGame() {
+  GameManager& gm = Manager();
+  GetTime().time_scale = 1.0f;
+  gm.SavePlayerPref();
+  PreferenceStore& prefs = Prefs();
+  const int32_t occasion = WrapAdd(prefs.GetInt("interitt", 0), 1);
+  prefs.SetInt("interitt", occasion);
+  // Every second occasion shows the interstitial; its closing reloads the game.
+  GoogleInterstitialAds* ads = gm.googleInterstitial;
+  if (occasion % 2 == 0 && ads && ads->IsInterstitialLoaded()) {
+    ads->quit = true;
+    ads->ShowInterstitial();
+    return;
+  }
+  // The manager survives loads, so it goes first and the new scene's one loads the progress.
+  gm.GetNode().Destroy();
+  GetWorld().LoadScene(kMainScene);
+}
+
+OperationTable MenuManager::Operations() const {
+  static constexpr Operation kOperations[] = {
+      SKY_OPERATION(MenuManager, StartGame),  SKY_OPERATION(MenuManager, PauseGame),
+      SKY_OPERATION(MenuManager, ResumeGame), SKY_OPERATION(MenuManager, GameOver),
+      SKY_OPERATION(MenuManager, ResetGame),  SKY_OPERATION(MenuManager, PowerUp),
+      SKY_OPERATION(MenuManager, SpeedUp),    SKY_OPERATION(MenuManager, LaserUp),
+  };
+  return kOperations;
+}
 
 }  // namespace sky

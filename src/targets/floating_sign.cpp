@@ -1,15 +1,175 @@
-// Placeholder: the real behaviour lands with its owner's branch.
 #include "targets/floating_sign.h"
 
-namespace sky {
+#include <string>
 
-void FloatingSign::Reset() {}
-void FloatingSign::OnTriggerEnter(Collider&) {}
-void FloatingSign::SignHit(int32_t) {}
-Sequence FloatingSign::TimesDecreasement(int32_t, int32_t) { co_return; }
-Sequence FloatingSign::DestroyObj() { co_return; }
-Sequence FloatingSign::LaserBeamOnOfff() { co_return; }
-void FloatingSign::LaserBeamChildOff() {}
-OperationTable FloatingSign::Operations() const { return {}; }
+#include "game/game_manager.h"
+#include "platform/audio_source.h"
+#include "platform/collider.h"
+#include "platform/int32.h"
+#include "platform/log.h"
+#include "platform/node.h"
+#include "platform/random.h"
+#include "platform/scene_error.h"
+#include "platform/visuals.h"
+#include "targets/sign_home.h"
+
+namespace sky {
+namespace {
+
+// The sign's children.
+constexpr int kBody = 0;
+constexpr int kCountLabel = 1;
+constexpr int kParticles = 2;
+constexpr int kBreakEffect = 3;
+constexpr int kBeam = 4;
+
+constexpr float kHitCeiling = 7.8f;  // world height above which a sign is not yet in play
+// A row this high has gone back to the top, so its signs were dressed anew.
+constexpr float kRecycledRowHeight = 9.5f;
+constexpr int32_t kCoinDivisor = 5;
+constexpr float kBreakDelay = 0.1f;
+constexpr float kGoneDelay = 0.9f;
+
+constexpr int kFlashSteps = 10;  // opacity steps of a tenth each way
+constexpr float kFlashStep = 0.1f;
+constexpr float kFlashHold = 0.5f;
+constexpr float kFlashRed = 0.8301887f;
+constexpr float kFlashBlue = 0.04883467f;
+
+GameManager& Manager() { return Require(GameManager::Instance(), "GameManager.Instance"); }
+
+// The first entry of a per-kind table is kind 1's, the second every other kind's.
+template <class Table>
+const auto& ForKind(const Table& table, int32_t type) {
+  return table.at(type == 1 ? 0 : 1);
+}
+
+TextMesh& CountLabel(const Node& sign) { return sign.Child(kCountLabel).RequireComponent<TextMesh>(); }
+
+Node& LaserFlash() { return Require(Manager().LaserBeam, "LaserBeam").Child(0); }
+
+void SetFlashOpacity(float opacity) {
+  LaserFlash().RequireComponent<SpriteRenderer>().color = {kFlashRed, 0.0f, kFlashBlue, opacity};
+}
+
+}  // namespace
+
+void FloatingSign::Reset() {
+  GameManager& gm = Manager();
+  Node& sign = GetNode();
+  sign.SetLocalPosition(SignHome(sign.SiblingIndex() + 1));
+  Node& beam = sign.Child(kBeam);
+  beam.SetActive(false);
+  beam.Child(0).SetActive(true);
+  sign.Child(kBody).SetActive(true);
+  type = Rng().Range(1, WrapAdd(gm.signKindsNumber, 1));
+  sign.Child(kParticles).RequireComponent<ParticleSystem>().material = ForKind(gm.ParticleEfMat, type);
+  sign.Child(kCountLabel).Child(0).RequireComponent<SpriteRenderer>().sprite = ForKind(gm.SignShapes, type);
+  times = Rng().Range(gm.signMin, gm.signMax);
+  coin = times / kCoinDivisor;
+  CountLabel(sign).text = std::to_string(times);
+  sign.Child(kCountLabel).SetActive(true);
+  sign.Child(kParticles).SetActive(true);
+  sign.Child(kBreakEffect).SetActive(false);
+  sign.RequireComponent<Collider>().SetEnabled(true);
+  // A sign still in play when its row comes back left the board unbroken.
+  if (sign.ActiveSelf()) gm.UfoNumber = WrapSub(gm.UfoNumber, 1);
+  sign.SetActive(true);
+}
+
+void FloatingSign::OnTriggerEnter(Collider& other) {
+  if (GetNode().WorldPosition().y > kHitCeiling) return;
+  Node& hit = other.GetNode();
+  if (hit.CompareTag("Bullet")) {
+    hit.SetActive(false);
+    if (times <= 0) return;  // a breaking sign swallows bullets
+    GameManager& gm = Manager();
+    StartSequence(TimesDecreasement(times, gm.bulletDamage));
+    times = WrapSub(times, gm.bulletDamage);
+    gm.Score = WrapAdd(gm.Score, gm.bulletDamage);
+    gm.SetScoreText(true);
+    if (times <= 0) StartSequence(DestroyObj());
+  } else if (hit.CompareTag("Laser")) {
+    SignHit(Manager().laserDamage);
+    StartSequence(LaserBeamOnOfff());
+  }
+}
+
+void FloatingSign::SignHit(int32_t Damage) {
+  Log::Write("SignHit");
+  if (times <= 0) return;
+  GameManager& gm = Manager();
+  gm.Score = WrapAdd(gm.Score, times);
+  times = WrapSub(times, Damage);
+  if (times <= 0) {
+    StartSequence(DestroyObj());
+  } else {
+    CountLabel(GetNode()).text = std::to_string(times);
+  }
+}
+
+// Runs the label down one a frame until it meets `times`, following later hits as well.
+Sequence FloatingSign::TimesDecreasement(int32_t firstValue, int32_t /*diff*/) {
+  int32_t shown = firstValue;
+  co_await EndOfFrame{};
+  while (shown > times) {
+    --shown;
+    CountLabel(GetNode()).text = std::to_string(shown);
+    co_await EndOfFrame{};
+  }
+}
+
+Sequence FloatingSign::DestroyObj() {
+  Node& sign = GetNode();
+  sign.Child(kBreakEffect).SetActive(true);
+  sign.Child(kBeam).SetActive(false);
+  sign.Child(kCountLabel).SetActive(false);
+  co_await WaitSeconds{kBreakDelay};
+  const Node& row = Require(sign.Parent(), "sign row");
+  if (row.LocalPosition().y < kRecycledRowHeight) {
+    sign.Child(kBody).SetActive(false);
+    sign.Child(kParticles).SetActive(false);
+    sign.RequireComponent<Collider>().SetEnabled(false);
+    GameManager& gm = Manager();
+    if (gm.soundV == 1) Require(gm.sound_ufodestroy, "sound_ufodestroy").Play();
+    gm.coin = WrapAdd(gm.coin, coin);
+    gm.UfoDestroyFunction();
+    co_await WaitSeconds{kGoneDelay};
+    // A reset during the wait shows the body again: that sign is back in play.
+    if (!sign.Child(kBody).ActiveSelf() && row.LocalPosition().y < kRecycledRowHeight) {
+      sign.SetActive(false);
+    }
+  }
+  for (FloatingSign*& nearest : Manager().minFS) {
+    if (nearest == this) nearest = nullptr;
+  }
+}
+
+Sequence FloatingSign::LaserBeamOnOfff() {
+  SetFlashOpacity(0.0f);
+  LaserFlash().SetActive(true);
+  co_await EndOfFrame{};
+  for (int step = 0; step <= kFlashSteps; ++step) {
+    SetFlashOpacity(static_cast<float>(step) * kFlashStep);
+    if (step < kFlashSteps) co_await EndOfFrame{};
+  }
+  co_await WaitSeconds{kFlashHold};
+  co_await EndOfFrame{};
+  for (int step = kFlashSteps; step >= 0; --step) {
+    SetFlashOpacity(static_cast<float>(step) * kFlashStep);
+    if (step > 0) co_await EndOfFrame{};
+  }
+  LaserFlash().SetActive(false);
+}
+
+void FloatingSign::LaserBeamChildOff() { LaserFlash().SetActive(false); }
+
+OperationTable FloatingSign::Operations() const {
+  static constexpr Operation kOperations[] = {
+      SKY_OPERATION(FloatingSign, Reset),
+      SKY_OPERATION(FloatingSign, LaserBeamChildOff),
+  };
+  return kOperations;
+}
 
 }  // namespace sky
