@@ -1,30 +1,15 @@
 #include "scene/scenes.h"
 
-#include "platform/log.h"
-#include "platform/node.h"
 #include "platform/world.h"
+#include "scene/game_scene.h"
+#include "scene/scene_content.h"
 
 namespace sky {
-namespace {
 
-// Until the game's own scene exists: a node that reports each second of play.
-class Heartbeat : public Component {
- public:
-  void Start() override { StartSequence(Beat()); }
-
- private:
-  Sequence Beat() {
-    for (int second = 1;; ++second) {
-      co_await WaitSeconds{1.0f};
-      Log::Write("heartbeat " + std::to_string(second));
-    }
-  }
-};
-
-}  // namespace
-
-void RegisterScenes(World& world) {
-  world.RegisterScene(0, [](World& w) { w.CreateNode("Heartbeat").AddComponent<Heartbeat>(); });
+void RegisterScenes(World& world, const SceneOptions& options) {
+  // Made once per process: every world and every load of the scene share it.
+  static const scene::SceneContent content;
+  world.RegisterScene(0, [options](World& w) { scene::BuildGameScene(w, content, options); });
 }
 
 }  // namespace sky

@@ -1,0 +1,139 @@
+#include "scene/panel_builder.h"
+
+#include <array>
+#include <string>
+
+#include "game/game_manager.h"
+#include "game/tuto_part.h"
+#include "menus/menu_manager.h"
+#include "platform/animator.h"
+#include "platform/node.h"
+#include "scene/ui_kit.h"
+
+namespace sky::scene {
+namespace {
+
+constexpr float kTitleFont = 84.0f;
+constexpr float kHintFont = 30.0f;
+constexpr float kEntryNameFont = 30.0f;
+constexpr float kEntryLevelFont = 80.0f;
+constexpr float kPriceFont = 34.0f;
+constexpr Placement kTitle{{700.0f, 120.0f}, kCentre, {0.0f, 300.0f}};
+constexpr Placement kHint{{680.0f, 80.0f}, kCentre, {0.0f, 210.0f}};
+constexpr glm::vec2 kWideButton{360.0f, 110.0f};
+
+void AddTitle(Node& panel, std::string title, std::string hint) {
+  AddText(panel, "Title", std::move(title), kTitleFont, kTitle);
+  AddText(panel, "Hint", std::move(hint), kHintFont, kHint);
+}
+
+Node& AddMenuPanel(Node& canvas, MenuManager& menu) {
+  Node& panel = AddDimPanel(canvas, "MenuPanel", true);
+  AddTitle(panel, "SKY LANES", "Drag a gun to another lane. Break the signs.");
+  AddButton(panel, "StartButton", "PLAY", menu, "StartGame", {kWideButton, kCentre, {0.0f, -60.0f}});
+  return panel;
+}
+
+Node& AddPausePanel(Node& canvas, MenuManager& menu) {
+  Node& panel = AddDimPanel(canvas, "PausePanel", false);
+  AddTitle(panel, "PAUSED", "The board waits for you.");
+  AddButton(panel, "ResumeButton", "RESUME", menu, "ResumeGame",
+            {kWideButton, kCentre, {0.0f, -60.0f}});
+  return panel;
+}
+
+Node& AddGameOverPanel(Node& canvas) {
+  Node& panel = AddDimPanel(canvas, "GameOverPanel", false);
+  AddTitle(panel, "GAME OVER", "Your level and coins are saved.");
+  return panel;
+}
+
+// The continue button sits low, below the upgrade panel that slides in over this one.
+Node& AddLevelUpPanel(Node& canvas, GameManager& gm) {
+  Node& panel = AddDimPanel(canvas, "LevelUpPanel", false);
+  AddTitle(panel, "LEVEL UP!", "Spend your coins on upgrades.");
+  AddButton(panel, "ContinueButton", "CONTINUE", gm, "LvlUpDisable",
+            {kWideButton, kCentre, {0.0f, -470.0f}});
+  return panel;
+}
+
+struct UpgradeEntry {
+  const char* name;
+  const char* caption;
+  const char* operation;
+};
+
+constexpr std::array<UpgradeEntry, 3> kUpgradeEntries{{
+    {"BulletPower", "POWER", "PowerUp"},
+    {"BulletSpeed", "SPEED", "SpeedUp"},
+    {"LaserPower", "LASER", "LaserUp"},
+}};
+constexpr glm::vec2 kEntrySize{210.0f, 300.0f};
+constexpr float kEntryPitch = 230.0f;
+
+void AddUpgradeEntry(Node& panel, int index, MenuManager& menu) {
+  const UpgradeEntry& entry = kUpgradeEntries[static_cast<size_t>(index)];
+  Node& card = AddElement(panel, entry.name,
+                          {kEntrySize, kCentre, {kEntryPitch * static_cast<float>(index - 1), 0.0f}});
+  AddImage(card, kCardFace);
+  MakeButton(card, menu, entry.operation);
+  Node& price = AddElement(card, "Price", {{170.0f, 56.0f}, kBottom, {0.0f, 40.0f}});
+  AddImage(price, kPriceTag, false);
+  AddText(price, "PriceTxt", "100", kPriceFont, {{170.0f, 56.0f}, kCentre, {}}).color = kTextDark;
+  AddText(card, "LevelTxt", "1", kEntryLevelFont, {{180.0f, 100.0f}, kCentre, {0.0f, 30.0f}});
+  AddText(card, "Name", entry.caption, kEntryNameFont, {{200.0f, 40.0f}, kTop, {0.0f, -30.0f}});
+}
+
+struct TutorialPage {
+  const char* name;
+  const char* hint;
+  glm::vec2 pointer;  // where the pointer starts; the bomb, wormhole and rocket pages move it
+};
+
+// Pointers point up from below what they show: the move page at the gun on the middle lane.
+constexpr std::array<TutorialPage, 4> kTutorialPages{{
+    {"MovePage", "Drag the gun to another lane's pad.", {0.0f, -560.0f}},
+    {"BombPage", "Tap the bomb: it breaks its whole row.", {0.0f, 0.0f}},
+    {"WormholePage", "Tap the wormhole: the rows slow down.", {0.0f, 0.0f}},
+    {"RocketPage", "A rocket strikes this lane. Move away!", {0.0f, -476.0f}},
+}};
+constexpr glm::vec2 kPointerSize{80.0f, 80.0f};
+
+void AddTutorialPage(Node& panel, const TutorialPage& page, const SceneLook& look) {
+  Node& node = AddFill(panel, page.name);
+  AddImage(node, kClear);
+  MakeButton(node, node.AddComponent<TutoPart>(), "DisableThis");
+  Node& pointer = AddElement(node, "Pointer", {kPointerSize, kCentre, page.pointer});
+  AddImage(pointer, kGold, false).sprite = look.pointer;
+  AddText(node, "Hint", page.hint, kHintFont, kHint);
+  node.SetActive(false);
+}
+
+}  // namespace
+
+void BuildMenuPanels(Node& canvas, GameManager& gm, MenuManager& menu) {
+  menu.menuPanel = &AddMenuPanel(canvas, menu);
+  menu.pausePanel = &AddPausePanel(canvas, menu);
+  menu.gameOverPanel = &AddGameOverPanel(canvas);
+  menu.lvlUp = &AddLevelUpPanel(canvas, gm);
+}
+
+void BuildUpgradePanel(Node& canvas, const SceneContent& content, MenuManager& menu,
+                       GameManager& gm) {
+  Node& holder = AddFill(canvas, "Upgrades");
+  holder.AddComponent<Animator>().controller = content.animations.upgrade_panel;
+  Node& panel = AddElement(holder, kUpgradePanelName,
+                           {{690.0f, 320.0f}, kCentre, glm::vec2(kUpgradePanelHidden)});
+  for (int i = 0; i < static_cast<int>(kUpgradeEntries.size()); ++i) {
+    AddUpgradeEntry(panel, i, menu);
+  }
+  gm.upgradePanel = &panel;
+}
+
+void BuildTutorialPanel(Node& canvas, const SceneLook& look, GameManager& gm) {
+  Node& panel = AddFill(canvas, "TutorialPanel");
+  for (const TutorialPage& page : kTutorialPages) AddTutorialPage(panel, page, look);
+  gm.tutorialPanel = &panel;
+}
+
+}  // namespace sky::scene

@@ -1,0 +1,74 @@
+#pragma once
+// Where the pieces of the game scene stand. World units; y is up, the camera looks along
+// −z from in front of the board, and lanes 1 to 3 run left to right along +x. The board is
+// a vertical wall of sign rows at the back; the guns stand on the floor in front of it.
+
+#include <array>
+
+#include <glm/glm.hpp>
+
+namespace sky::scene {
+
+inline constexpr int kLanes = 3;
+
+// A sign's home in its row, by slot (lanes 1 to 3): the middle lane stands forward.
+inline constexpr std::array<glm::vec3, kLanes> kSignHome{
+    {{-2.0f, -0.8f, -3.4f}, {0.0f, -0.8f, -2.0f}, {2.0f, -0.8f, -3.4f}}};
+// A gun at rest, by lane, in the space of the guns' parent (the floor, at the origin).
+inline constexpr std::array<glm::vec3, kLanes> kGunRest{
+    {{-1.95f, 0.2f, 2.07f}, {0.0f, 0.2f, 3.58f}, {1.95f, 0.2f, 2.07f}}};
+// Where the rocket starts its strike, by lane (the scheduler puts it there).
+inline constexpr glm::vec3 kRocketStartLane1{-2.0f, -1.42f, 4.92f};
+
+// Sign rows: local heights under SignsParent, which stands at the origin, so a sign's world
+// height is its row's height + kSignHome's y. Rows are recycled at or below kRecycleHeight
+// and come back at kRefillHeight; kRowCount rows spaced evenly over that span keep the
+// board evenly filled. Row 0 starts on the recycle height, so it is dressed on the first
+// frame and the first sign comes down as soon as a run starts.
+inline constexpr int kRowCount = 4;
+inline constexpr float kRecycleHeight = 1.5f;
+inline constexpr float kRefillHeight = 10.5f;
+inline constexpr float kRowSpacing = (kRefillHeight - kRecycleHeight) / kRowCount;
+inline constexpr int kRowSlots = 5;  // three signs, the wormhole, the bomb
+inline constexpr int kWormholeSlot = 3;
+inline constexpr int kBombSlot = 4;
+// A pickup's place in its row, at the x of its lane's sign.
+inline constexpr float kPickupHeight = -0.1f;
+inline constexpr float kPickupDepth = -2.6f;
+// Above this world height a sign ignores the bullets and the laser.
+inline constexpr float kSignHitLimit = 7.8f;
+
+// A sign block, and its trigger.
+inline constexpr glm::vec3 kSignSize{1.5f, 1.0f, 0.8f};
+
+// Bullets: one lane node under each lane's signs (x and z of its signs, at the floor), the
+// bullets rising in its local y, kBulletSpacing apart, shown above 0 and recycled above
+// kBulletTop. kBulletsPerLane fill 0 to kBulletTop at that spacing.
+inline constexpr float kBulletSpacing = 0.6f;
+inline constexpr float kBulletTop = 9.61f;
+inline constexpr int kBulletsPerLane = static_cast<int>(kBulletTop / kBulletSpacing) + 1;
+inline constexpr glm::vec3 kBulletSize{0.3f, 0.45f, 0.3f};
+
+// The laser: a band across the three lanes over the low part of the board, up to the
+// world height at which a row enters the laser zone (row height 5.0). Its depth takes in
+// the middle signs' back and the side signs' front, and stays behind the pickups' front.
+inline constexpr glm::vec3 kLaserCentre{0.0f, 2.2f, -2.7f};
+inline constexpr glm::vec3 kLaserSize{6.0f, 4.0f, 1.0f};
+
+// Pickup colliders reach forward, toward the camera, past the laser band, so that a ray
+// meets the pickup first even while the laser is on.
+inline constexpr glm::vec3 kPickupColliderCentre{0.0f, 0.0f, 0.4f};
+inline constexpr glm::vec3 kPickupColliderSize{1.2f, 1.2f, 1.6f};
+
+// Floor buttons: flat pads under the guns' rest positions.
+inline constexpr glm::vec3 kFloorButtonSize{1.8f, 0.1f, 2.4f};
+inline constexpr float kFloorButtonHeight = 0.0f;
+
+// The main camera: in front of the board and a little above its middle, tilted slightly
+// down, with a field of view that shows the top row, the floor and the three lanes on a
+// 720 x 1280 portrait screen.
+inline constexpr glm::vec3 kCameraPosition{0.0f, 5.0f, 18.0f};
+inline constexpr float kCameraPitchDegrees = -2.0f;
+inline constexpr float kCameraFieldOfView = 42.0f;
+
+}  // namespace sky::scene

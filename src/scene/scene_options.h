@@ -1,0 +1,11 @@
+#pragma once
+// What the app tells the scene when it registers it.
+
+namespace sky {
+
+struct SceneOptions {
+  // Shows the debug panel with the tuning controls; a shipping build leaves it hidden.
+  bool debug_controls = false;
+};
+
+}  // namespace sky
