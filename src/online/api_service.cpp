@@ -47,9 +47,12 @@ Sequence APIService::CallApiPost(std::string relativeUrl, RequestModel requestBo
   if (success) success(true);
   Log::Write("API " + response);
   const bool failed = request->IsNetworkError() || request->IsHttpError();
+  const std::string reason = request->ErrorMessage();
   request.reset();
   if (failed) {
     Log::Write("API HttpError" + response);
+    // Why the transfer failed, which the response text cannot say.
+    if (!reason.empty()) Log::Write("API network error: " + reason);
     co_return;
   }
   if (APIMethod == "GetRecord" || APIMethod == "SetRecord") {
