@@ -1,8 +1,7 @@
 #include <array>
+#include <glm/glm.hpp>
 #include <optional>
 #include <string>
-
-#include <glm/glm.hpp>
 
 #include "game/game_manager.h"
 #include "platform/handle.h"
@@ -57,9 +56,13 @@ bool AnySignActive(const Node& row) {
 }
 
 // A sign can fire its beam only while its armed marker shows.
-bool Armed(const Node& sign) { return sign.ActiveSelf() && sign.Child(kBeam).Child(0).ActiveSelf(); }
+bool Armed(const Node& sign) {
+  return sign.ActiveSelf() && sign.Child(kBeam).Child(0).ActiveSelf();
+}
 
-bool Breaking(const Node& sign) { return sign.Child(kBreakEffect).ActiveSelf(); }
+bool Breaking(const Node& sign) {
+  return sign.Child(kBreakEffect).ActiveSelf();
+}
 
 // Keeps minFS on the lowest active sign of each slot index.
 void UpdateNearestSigns(GameManager& gm, const Node& row) {

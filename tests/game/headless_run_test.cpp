@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <regex>
+#include <cstdio>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/game_scene_fixture.h"
+#include "online/parse_decimal_int32.h"
 
 namespace sky {
 namespace {
@@ -34,7 +37,8 @@ class UnattendedRun final : public test::GameSceneTest {
         break;
       }
       // The upgrade panel slides in over the level-up panel: close it once it can be reached.
-      if (GameManager::Instance() && menu().lvlUp->ActiveSelf() && FindButton(world, "LvlUpDisable")) {
+      if (GameManager::Instance() && menu().lvlUp->ActiveSelf() &&
+          FindButton(world, "LvlUpDisable")) {
         TapButton("LvlUpDisable");
       }
     }
@@ -49,29 +53,39 @@ struct Progress {
   int levelUps = 0;
 };
 
+std::string ProgressLine(int target, int destroyed, int number) {
+  return "ShowAndSetLevel lnext:" + std::to_string(target) + "   des:" + std::to_string(destroyed) +
+         "   num:" + std::to_string(number);
+}
+
 // Every report of a broken sign shows at least one destroyed; the reports of a scene
 // load show none. A report that meets its target raises the level.
 Progress ReadProgress(const std::vector<std::string>& log) {
-  const std::regex form("ShowAndSetLevel lnext:([0-9]+)   des:([0-9]+)   num:-?[0-9]+");
   Progress progress;
   for (const std::string& line : log) {
     if (line.rfind("ShowAndSetLevel lnext:", 0) != 0) continue;
-    std::smatch m;
-    EXPECT_TRUE(std::regex_match(line, m, form)) << line;
-    if (m.empty()) continue;
-    const int target = std::stoi(m[1]);
-    const int destroyed = std::stoi(m[2]);
+    int target = 0, destroyed = 0, number = 0;
+    const int read = std::sscanf(line.c_str(), "ShowAndSetLevel lnext:%d   des:%d   num:%d",
+                                 &target, &destroyed, &number);
+    EXPECT_EQ(read, 3) << line;
+    EXPECT_EQ(line, ProgressLine(target, destroyed, number));
     if (destroyed > 0) ++progress.brokenSigns;
     if (destroyed > 0 && destroyed >= target) ++progress.levelUps;
   }
   return progress;
 }
 
-int CountMatching(const std::vector<std::string>& lines, const std::string& prefix, const std::regex& form) {
+// The lines that start with `prefix`, each of which must be the prefix and a decimal
+// number from `low` to `high`.
+int CountNumberLines(const std::vector<std::string>& lines, const std::string& prefix, int low,
+                     int high) {
   int count = 0;
   for (const std::string& line : lines) {
     if (line.rfind(prefix, 0) != 0) continue;
-    EXPECT_TRUE(std::regex_match(line, form)) << line;
+    const std::optional<int32_t> value =
+        ParseDecimalInt32(std::string_view(line).substr(prefix.size()));
+    EXPECT_TRUE(value && *value >= low && *value <= high && line == prefix + std::to_string(*value))
+        << line;
     ++count;
   }
   return count;
@@ -82,8 +96,6 @@ int CountMatching(const std::vector<std::string>& lines, const std::string& pref
 // level 1 before that; these eight seeds hold some, so that the level-up of a long run
 // is exercised too.
 TEST(HeadlessRunTest, ThreeMinutesUnattendedBreakSignsPayCoinsAndLogTheirProgress) {
-  const std::regex roll("tk=([1-9][0-9]?|100)");
-  const std::regex countUp("Diff:-?[0-9]+");
   int levelled = 0;
   for (uint64_t seed = 19; seed <= 26; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -94,8 +106,9 @@ TEST(HeadlessRunTest, ThreeMinutesUnattendedBreakSignsPayCoinsAndLogTheirProgres
     const Progress progress = ReadProgress(log);
     EXPECT_GE(progress.brokenSigns, 1);
     EXPECT_EQ(progress.levelUps, level);
-    EXPECT_GE(CountMatching(log, "tk=", roll), 1);
-    EXPECT_GE(CountMatching(log, "Diff:", countUp), 1);  // the count-up of the run's end
+    EXPECT_GE(CountNumberLines(log, "tk=", 1, 100), 1);
+    EXPECT_GE(CountNumberLines(log, "Diff:", INT32_MIN, INT32_MAX),
+              1);  // the count-up of the run's end
     EXPECT_GT(coins, 0);
     if (level >= 1) ++levelled;
   }
