@@ -44,6 +44,14 @@ ParseResult ParseOptions(int argc, char** argv) {
                  "Folder for saved progress and the log (default: the per-user data folder)");
   app.add_option("--log", o.log_file, "File for the raw log lines (default: DATA_DIR/skylanes.log)");
   app.add_flag("--verbose", o.verbose, "Also write the log to standard error");
+  app.add_option("--state", o.state_file, "Write the game's state at exit to FILE, as JSON");
+  app.add_option("--input", o.input_file, "Play the pointer script in FILE (headless)")
+      ->check(CLI::ExistingFile);
+  app.add_option_function<std::string>(
+         "--ads", [&o](const std::string& value) { o.ads = value == "on"; },
+         "Serve the house ads: on (default) or off")
+      ->check(CLI::IsMember({"on", "off"}));
+  app.add_flag("--debug-controls", o.debug_controls, "Show the tuning controls of the debug panel");
   AddWindowOptions(app, o.window);
   try {
     app.parse(argc, argv);

@@ -19,6 +19,10 @@ struct Options {
   std::string data_dir;  // empty: the per-user data folder
   std::string log_file;  // empty: skylanes.log in the data folder
   bool verbose = false;
+  std::string state_file;   // empty: no state written at exit
+  std::string input_file;   // empty: no input script
+  bool ads = true;          // the house ad network serves ads
+  bool debug_controls = false;
   WindowOptions window;
 };
 

@@ -15,9 +15,9 @@ namespace sky::scene {
 namespace {
 
 constexpr int kMiddleSlot = 1;
-constexpr float kCountTextSize = 0.55f;
+constexpr float kCountTextSize = 0.6f;
 constexpr float kShapeScale = 0.85f;
-// The count label stands on the sign's front face; its picture just behind the digits.
+// The count label stands on the sign's front face, its digits over the kind's shape.
 constexpr glm::vec3 kCountPosition{0.0f, 0.0f, kSignSize.z * 0.5f + 0.02f};
 constexpr glm::vec3 kShapePosition{0.0f, 0.0f, -0.01f};
 constexpr glm::vec3 kArmedPosition{0.0f, -kSignSize.y * 0.5f, 0.0f};
@@ -62,7 +62,9 @@ void AddSign(Node& row, int slot, const SceneContent& content) {
   Node& shape = count.AddChild("Shape");
   shape.SetLocalPosition(kShapePosition);
   shape.SetLocalScale(glm::vec3(kShapeScale));
-  shape.AddComponent<SpriteRenderer>().sprite = look.sign_shape[0];
+  auto& picture = shape.AddComponent<SpriteRenderer>();
+  picture.sprite = look.sign_shape[0];
+  picture.color = kSignShapeTint;
   AddParticles(sign, "Particles", look.kind_glow[0], glm::vec3(0.0f), true);
   AddParticles(sign, "Break", look.sign_break, glm::vec3(0.0f), false);
   AddBeam(sign, content);

@@ -18,12 +18,17 @@
 namespace sky::scene {
 namespace {
 
-constexpr glm::vec3 kGroundPosition{0.0f, -0.06f, 0.5f};
-constexpr glm::vec3 kGroundSize{8.0f, 0.1f, 10.0f};
+// The ground reaches under the board and to the bottom edge of the camera's view.
+constexpr glm::vec3 kGroundPosition{0.0f, -0.06f, 1.5f};
+constexpr glm::vec3 kGroundSize{10.0f, 0.1f, 13.0f};
 constexpr glm::vec3 kGunBasePosition{0.0f, 0.15f, 0.0f};
 constexpr glm::vec3 kGunBaseSize{0.9f, 0.3f, 0.9f};
 constexpr glm::vec3 kGunBarrelPosition{0.0f, 0.65f, 0.0f};
 constexpr glm::vec3 kGunBarrelSize{0.35f, 0.8f, 0.35f};
+// The gun shows the shape of the sign kind its bullets fly at full speed against, on a
+// barrel of that kind's colour.
+constexpr glm::vec3 kEmblemPosition{0.0f, 0.7f, 0.19f};
+constexpr glm::vec3 kEmblemSize{0.3f, 0.3f, 1.0f};
 constexpr glm::vec3 kMissileSize{0.3f, 0.9f, 0.3f};
 constexpr glm::vec3 kTrailPosition{0.0f, -0.6f, 0.0f};
 constexpr glm::vec3 kTrailSize{0.2f, 0.4f, 0.2f};
@@ -63,6 +68,12 @@ Gun& AddGun(Node& guns, int type, int lane, const SceneContent& content) {
           kGunBaseSize);
   AddMesh(body, "Barrel", MeshShape::kCylinder, content.look.gun_finish[type - 1],
           kGunBarrelPosition, kGunBarrelSize);
+  Node& emblem = body.AddChild("Emblem");
+  emblem.SetLocalPosition(kEmblemPosition);
+  emblem.SetLocalScale(kEmblemSize);
+  auto& picture = emblem.AddComponent<SpriteRenderer>();
+  picture.sprite = content.look.sign_shape[type - 1];
+  picture.color = kTextLight;
   node.SetActive(lane != kKnockedOut);
   return gun;
 }

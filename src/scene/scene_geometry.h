@@ -29,7 +29,7 @@ inline constexpr int kRowCount = 4;
 inline constexpr float kRecycleHeight = 1.5f;
 inline constexpr float kRefillHeight = 10.5f;
 inline constexpr float kRowSpacing = (kRefillHeight - kRecycleHeight) / kRowCount;
-inline constexpr int kRowSlots = 5;  // three signs, the wormhole, the bomb
+// A row's slots: the signs of lanes 1 to 3, then the wormhole and the bomb.
 inline constexpr int kWormholeSlot = 3;
 inline constexpr int kBombSlot = 4;
 // A pickup's place in its row, at the x of its lane's sign.

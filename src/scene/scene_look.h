@@ -46,6 +46,9 @@ struct SceneLook {
 
 SceneLook MakeSceneLook();
 
+// A sign's shape picture, under the white digits of its count.
+inline constexpr glm::vec4 kSignShapeTint{0.36f, 0.42f, 0.6f, 1.0f};
+
 // Interface colours.
 inline constexpr glm::vec4 kPanelDim{0.02f, 0.03f, 0.08f, 0.72f};
 inline constexpr glm::vec4 kHudBack{0.05f, 0.07f, 0.15f, 0.8f};

@@ -21,8 +21,8 @@
 
 #include "game/game_manager.h"
 #include "menus/menu_manager.h"
-#include "platform/camera.h"
 #include "platform/button.h"
+#include "platform/camera.h"
 #include "platform/interface_system.h"
 #include "platform/log.h"
 #include "platform/node.h"

@@ -25,26 +25,17 @@ void GlRenderer::Draw(World& world) {
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   draw_calls_ = 0;
-  DrawSky();
   DrawScene(world);
   DrawInterface(world);
   texts_.EndFrame();
   ++frames_;
 }
 
-void GlRenderer::DrawSky() {
-  glDisable(GL_DEPTH_TEST);
-  Quad sky;
-  sky.model = glm::scale(glm::mat4(1.0f), glm::vec3(2.0f, 2.0f, 1.0f));  // all of clip space
-  sky.shape = QuadShape::kSky;
-  quads_.Add(sky);
-  quads_.Draw(glm::mat4(1.0f), Blend::kAlpha);
-  draw_calls_ += quads_.DrawCalls();
-}
-
 void GlRenderer::DrawScene(World& world) {
   const Camera* camera = world.MainCamera();
   const Time& time = world.GetTime();
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   if (camera) {
     meshes_.Clear();
     scene_.Paint(world, *camera, meshes_, quads_, particles_, texts_);
@@ -54,11 +45,16 @@ void GlRenderer::DrawScene(World& world) {
     particles_.Advance(time.delta_time);
     advanced_frame_ = time.frame_count;
   }
-  if (!camera) return;
+  if (!camera) {
+    sky_.Draw();
+    ++draw_calls_;
+    return;
+  }
   const glm::mat4 view_proj = camera->ProjectionMatrix() * camera->ViewMatrix();
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  meshes_.Draw(view_proj, kLight);
+  meshes_.DrawOpaque(view_proj, kLight);
+  sky_.Draw();
+  ++draw_calls_;
+  meshes_.DrawSeeThrough();
   glDepthMask(GL_FALSE);
   quads_.Draw(view_proj, Blend::kAlpha);
   draw_calls_ += meshes_.DrawCalls() + quads_.DrawCalls();

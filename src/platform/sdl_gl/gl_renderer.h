@@ -1,7 +1,8 @@
 #pragma once
-// Draws the world with OpenGL 3.3 core into the current context's default framebuffer: a
-// sky, then the 3D scene through the main camera (lit meshes, sprites and 3D texts from the
-// farthest, particles), then the interface of every canvas, then the ad overlay on top.
+// Draws the world with OpenGL 3.3 core into the current context's default framebuffer: the
+// 3D scene through the main camera (opaque meshes, the sky behind them, see-through meshes,
+// sprites and 3D texts from the farthest, particles), then the interface of every canvas,
+// then the ad overlay on top.
 // Everything is found by walking the world, so it draws any scene. As the world's render
 // system (Stage::kRender) it draws each frame in step 9; a frame the world did not render
 // (suspended behind an ad) is drawn by calling Draw after the tick.
@@ -15,6 +16,7 @@
 #include "platform/sdl_gl/particle_field.h"
 #include "platform/sdl_gl/quad_batch.h"
 #include "platform/sdl_gl/scene_painter.h"
+#include "platform/sdl_gl/sky_backdrop.h"
 #include "platform/sdl_gl/text_cache.h"
 #include "platform/world.h"
 
@@ -35,10 +37,10 @@ class GlRenderer final : public FrameSystem {
   std::vector<uint8_t> ReadPixels(int width, int height) const;
 
  private:
-  void DrawSky();
   void DrawScene(World& world);
   void DrawInterface(World& world);
 
+  SkyBackdrop sky_;
   MeshBatch meshes_;
   QuadBatch quads_;
   TextCache texts_;

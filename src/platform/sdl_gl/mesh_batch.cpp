@@ -118,6 +118,7 @@ MeshBatch::~MeshBatch() {
 void MeshBatch::Clear() {
   instances_.clear();
   items_.clear();
+  opaque_count_ = 0;
 }
 
 void MeshBatch::Add(MeshShape shape, const glm::mat4& model, const Material& material,
@@ -154,7 +155,7 @@ void MeshBatch::Upload() {
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), upload_.data());
 }
 
-void MeshBatch::Draw(const glm::mat4& view_proj, const glm::vec3& light) {
+void MeshBatch::DrawOpaque(const glm::mat4& view_proj, const glm::vec3& light) {
   draw_calls_ = 0;
   if (items_.empty()) return;
   Upload();
@@ -164,7 +165,14 @@ void MeshBatch::Draw(const glm::mat4& view_proj, const glm::vec3& light) {
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   DrawRuns(0, opaque_count_);
+  glBindVertexArray(0);
+}
+
+void MeshBatch::DrawSeeThrough() {
+  if (opaque_count_ == items_.size()) return;
+  program_.Use();
   glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   DrawRuns(opaque_count_, items_.size());
   glDepthMask(GL_TRUE);

@@ -1,7 +1,7 @@
 #pragma once
 // Draws the frame's lit meshes with instancing: opaque ones first, ordered by shape and then
-// by material so that each shape takes one draw call; then the see-through ones (colour
-// alpha below 1) from back to front. The storage grows to the busiest frame and is then
+// by material so that each shape takes one draw call; then, separately, the see-through ones
+// (colour alpha below 1) from back to front. The storage grows to the busiest frame and is then
 // reused, so steady frames allocate nothing.
 
 #include <array>
@@ -26,8 +26,10 @@ class MeshBatch {
   void Clear();
   // `depth` is the distance in front of the camera, for ordering see-through meshes.
   void Add(MeshShape shape, const glm::mat4& model, const Material& material, float depth);
-  // `light` points towards the directional light, in world space.
-  void Draw(const glm::mat4& view_proj, const glm::vec3& light);
+  // `light` points towards the directional light, in world space. Sends the frame's meshes
+  // to GL and draws the opaque ones; then DrawSeeThrough draws the rest with the same view.
+  void DrawOpaque(const glm::mat4& view_proj, const glm::vec3& light);
+  void DrawSeeThrough();
   int DrawCalls() const { return draw_calls_; }
 
  private:

@@ -7,8 +7,10 @@
 namespace sky {
 namespace {
 
-constexpr int kRoundSegments = 32;
-constexpr int kSphereRings = 16;
+// Few sides: software GL shades vertices on the game's thread, and bullets are small.
+constexpr int kRoundSegments = 20;
+constexpr int kSphereSegments = 12;
+constexpr int kSphereRings = 8;
 
 uint16_t Index(const ProceduralMesh& mesh) { return static_cast<uint16_t>(mesh.vertices.size()); }
 
@@ -86,16 +88,16 @@ ProceduralMesh Sphere() {
   ProceduralMesh mesh;
   for (int ring = 0; ring <= kSphereRings; ++ring) {
     const float polar = glm::pi<float>() * static_cast<float>(ring) / kSphereRings;
-    for (int i = 0; i <= kRoundSegments; ++i) {
-      const float a = glm::two_pi<float>() * static_cast<float>(i) / kRoundSegments;
+    for (int i = 0; i <= kSphereSegments; ++i) {
+      const float a = glm::two_pi<float>() * static_cast<float>(i) / kSphereSegments;
       const glm::vec3 normal(std::sin(polar) * std::cos(a), std::cos(polar),
                              -std::sin(polar) * std::sin(a));
       mesh.vertices.push_back({normal * 0.5f, normal});
     }
   }
-  constexpr int kRow = kRoundSegments + 1;
+  constexpr int kRow = kSphereSegments + 1;
   for (int ring = 0; ring < kSphereRings; ++ring) {
-    for (int i = 0; i < kRoundSegments; ++i) {
+    for (int i = 0; i < kSphereSegments; ++i) {
       const auto top = static_cast<uint16_t>(ring * kRow + i);
       const auto bottom = static_cast<uint16_t>(top + kRow);
       mesh.indices.insert(mesh.indices.end(),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -27,13 +28,16 @@ void main() {
 )";
 
 // Shapes as signed distances (negative inside) over p in [-1, 1], smoothed over one pixel.
-constexpr const char* kFragmentShader = R"(#version 330 core
+// Compiled twice: software GL runs both sides of a branch, so plain rectangles (texts,
+// panels) get a program without the shapes.
+constexpr const char* kFragmentShader = R"(
 uniform sampler2D u_texture;
 in vec2 v_uv;
 flat in vec4 v_color;
 flat in vec4 v_params;
 out vec4 o_color;
 
+#if SHAPES
 float Edge(float d) { return clamp(0.5 - d / max(fwidth(d), 1e-5), 0.0, 1.0); }
 
 float Star(vec2 p) {
@@ -63,6 +67,7 @@ float Mask(int shape, vec2 p) {
   if (shape == 6) { float g = max(1.0 - r, 0.0); return g * g; }
   return 1.0;
 }
+#endif
 
 bool Filled(float fill, int direction, vec2 uv, vec2 p) {
   if (fill >= 1.0) return true;
@@ -70,24 +75,38 @@ bool Filled(float fill, int direction, vec2 uv, vec2 p) {
   if (direction == 1) return uv.x >= 1.0 - fill;
   if (direction == 2) return uv.y <= fill;
   if (direction == 3) return uv.y >= 1.0 - fill;
+#if SHAPES
   return fract(atan(p.x, p.y) / 6.2831853 + 1.0) <= fill;  // clockwise from the top
+#else
+  return true;
+#endif
 }
 
 void main() {
-  int shape = int(v_params.x + 0.5);
   vec2 p = v_uv * 2.0 - 1.0;
   if (!Filled(v_params.y, int(v_params.z + 0.5), v_uv, p)) discard;
-  if (shape == 7) {
-    o_color = vec4(mix(vec3(0.55, 0.72, 0.93), vec3(0.13, 0.20, 0.45), v_uv.y), 1.0);
-    return;
-  }
   vec2 st = vec2(v_uv.x, v_params.w > 0.5 ? 1.0 - v_uv.y : v_uv.y);
   vec4 texel = texture(u_texture, st);
-  float alpha = v_color.a * texel.a * Mask(shape, p);
+#if SHAPES
+  float alpha = v_color.a * texel.a * Mask(int(v_params.x + 0.5), p);
+#else
+  float alpha = v_color.a * texel.a;
+#endif
   if (alpha <= 0.0) discard;
   o_color = vec4(v_color.rgb * texel.rgb, alpha);
 }
 )";
+
+std::string FragmentSource(bool shapes) {
+  return std::string("#version 330 core\n#define SHAPES ") + (shapes ? "1" : "0") + "\n" +
+         kFragmentShader;
+}
+
+// Rectangles, but for a radial fill, need no shape.
+bool NeedsShapes(const Quad& quad) {
+  return quad.shape != QuadShape::kRect ||
+         (quad.fill < 1.0f && quad.fill_direction == FillDirection::kRadial);
+}
 
 constexpr GLuint kInstanceLocation = 1;
 constexpr std::array<size_t, 6> kInstanceOffsets = {0, 16, 32, 48, 64, 80};
@@ -115,7 +134,9 @@ glm::mat4 RectModel(glm::vec2 min, glm::vec2 max) {
 }
 
 QuadBatch::QuadBatch()
-    : program_(kVertexShader, kFragmentShader), view_proj_(program_.Uniform("u_view_proj")) {
+    : programs_{{{kVertexShader, FragmentSource(false).c_str()},
+                 {kVertexShader, FragmentSource(true).c_str()}}},
+      view_proj_{programs_[0].Uniform("u_view_proj"), programs_[1].Uniform("u_view_proj")} {
   static_assert(sizeof(Instance) == 96);
   glGenVertexArrays(1, &vao_);
   glBindVertexArray(vao_);
@@ -140,8 +161,10 @@ QuadBatch::QuadBatch()
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  program_.Use();
-  glUniform1i(program_.Uniform("u_texture"), 0);
+  for (const GlProgram& program : programs_) {
+    program.Use();
+    glUniform1i(program.Uniform("u_texture"), 0);
+  }
 }
 
 QuadBatch::~QuadBatch() {
@@ -155,7 +178,7 @@ void QuadBatch::Add(const Quad& quad) {
   instances_.push_back({quad.model, quad.color,
                         glm::vec4(static_cast<float>(quad.shape), quad.fill,
                                   FillCode(quad.fill_direction), quad.flip_texture ? 1.0f : 0.0f)});
-  textures_.push_back(quad.texture ? quad.texture : white_);
+  runs_.push_back({quad.texture ? quad.texture : white_, NeedsShapes(quad)});
 }
 
 void QuadBatch::Upload() {
@@ -172,8 +195,10 @@ void QuadBatch::Upload() {
 void QuadBatch::Draw(const glm::mat4& view_proj, Blend blend) {
   draw_calls_ = 0;
   if (instances_.empty()) return;
-  program_.Use();
-  glUniformMatrix4fv(view_proj_, 1, GL_FALSE, &view_proj[0][0]);
+  for (size_t i = 0; i < programs_.size(); ++i) {
+    programs_[i].Use();
+    glUniformMatrix4fv(view_proj_[i], 1, GL_FALSE, &view_proj[0][0]);
+  }
   glEnable(GL_BLEND);
   if (blend == Blend::kAdd) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
@@ -183,10 +208,11 @@ void QuadBatch::Draw(const glm::mat4& view_proj, Blend blend) {
   glBindVertexArray(vao_);
   Upload();
   glActiveTexture(GL_TEXTURE0);
-  for (size_t first = 0; first < textures_.size();) {
+  for (size_t first = 0; first < runs_.size();) {
     size_t last = first + 1;
-    while (last < textures_.size() && textures_[last] == textures_[first]) ++last;
-    glBindTexture(GL_TEXTURE_2D, textures_[first]);
+    while (last < runs_.size() && runs_[last] == runs_[first]) ++last;
+    programs_[runs_[first].shapes ? 1 : 0].Use();
+    glBindTexture(GL_TEXTURE_2D, runs_[first].texture);
     PointInstances(first);
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(last - first));
     ++draw_calls_;
@@ -194,7 +220,7 @@ void QuadBatch::Draw(const glm::mat4& view_proj, Blend blend) {
   }
   glBindVertexArray(0);
   instances_.clear();
-  textures_.clear();
+  runs_.clear();
 }
 
 void QuadBatch::PointInstances(size_t first) const {

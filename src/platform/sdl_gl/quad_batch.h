@@ -3,8 +3,10 @@
 // the ad overlay. Each quad has a model matrix over the unit square centred on the origin, a
 // colour, a shape cut out in the fragment shader (so sprites need no textures), an optional
 // texture (text) and a fill amount. Quads draw in the order they were added, one draw call
-// for each stretch that shares a texture. Storage is reused from frame to frame.
+// for each stretch that shares a texture and needs the same program (shapes or plain
+// rectangles). Storage is reused from frame to frame.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -16,7 +18,7 @@
 
 namespace sky {
 
-enum class QuadShape : uint8_t { kRect, kCircle, kTriangle, kDiamond, kStar, kFlash, kGlow, kSky };
+enum class QuadShape : uint8_t { kRect, kCircle, kTriangle, kDiamond, kStar, kFlash, kGlow };
 
 QuadShape ShapeOf(Sprite::Kind kind);
 
@@ -54,18 +56,25 @@ class QuadBatch {
     glm::vec4 params;  // shape, fill amount, fill direction, texture flipped
   };
 
+  // What a stretch of quads drawn in one call shares.
+  struct Run {
+    GLuint texture;
+    bool shapes;
+    bool operator==(const Run&) const = default;
+  };
+
   void Upload();
   void PointInstances(size_t first) const;
 
-  GlProgram program_;
-  GLint view_proj_ = -1;
+  std::array<GlProgram, 2> programs_;  // plain rectangles; all shapes
+  std::array<GLint, 2> view_proj_;
   GLuint vao_ = 0;
   GLuint corners_ = 0;
   GLuint instance_buffer_ = 0;
   size_t instance_capacity_ = 0;
   GLuint white_ = 0;
   std::vector<Instance> instances_;
-  std::vector<GLuint> textures_;
+  std::vector<Run> runs_;
   int draw_calls_ = 0;
 };
 

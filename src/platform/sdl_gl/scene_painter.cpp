@@ -22,9 +22,11 @@ void ScenePainter::Paint(World& world, const Camera& camera, MeshBatch& meshes, 
   view_ = camera.ViewMatrix();
   flats_.clear();
   for (int i = 0; i < world.RootCount(); ++i) Visit(world.Root(i));
-  // Farthest first; at equal depth sprites before the texts written on them.
-  std::stable_sort(flats_.begin(), flats_.end(),
-                   [](const Flat& a, const Flat& b) { return a.depth > b.depth; });
+  // Farthest first; at equal depth in scene order, so sprites come before the texts written
+  // on them. (std::stable_sort would allocate every frame.)
+  std::sort(flats_.begin(), flats_.end(), [](const Flat& a, const Flat& b) {
+    return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
+  });
   for (const Flat& f : flats_) flat.Add(f.quad);
 }
 
@@ -54,7 +56,7 @@ void ScenePainter::AddSprite(const SpriteRenderer& renderer, const glm::mat4& mo
   quad.model = model;
   quad.color = renderer.color;
   quad.shape = ShapeOf(renderer.sprite->kind);
-  flats_.push_back({-(view_ * model[3]).z, quad});
+  flats_.push_back({-(view_ * model[3]).z, static_cast<int>(flats_.size()), quad});
 }
 
 void ScenePainter::AddText(const TextMesh& text, const glm::mat4& model) {
@@ -67,7 +69,7 @@ void ScenePainter::AddText(const TextMesh& text, const glm::mat4& model) {
   quad.color = text.color;
   quad.texture = texture->texture;
   quad.flip_texture = true;
-  flats_.push_back({-(view_ * model[3]).z, quad});
+  flats_.push_back({-(view_ * model[3]).z, static_cast<int>(flats_.size()), quad});
 }
 
 }  // namespace sky

@@ -32,6 +32,7 @@ class ScenePainter {
  private:
   struct Flat {
     float depth;
+    int order;  // in the scene walk
     Quad quad;
   };
 

@@ -16,8 +16,10 @@ void AskForContext() {
 }
 
 // A window taller than the display would hide the bottom of the board: keep the shape,
-// shrink it to fit.
+// shrink it to fit. Offscreen windows have no display to fit.
 glm::ivec2 FitToDisplay(glm::ivec2 size) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || IsOffscreenDriver(driver)) return size;
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return size;
   const double scale = std::min({1.0, static_cast<double>(usable.w) / size.x,

@@ -1,0 +1,122 @@
+// The desktop front end's cost on this machine's GL (Mesa's llvmpipe when there is no GPU),
+// at the default 720 x 1280 through SDL's offscreen driver: a full frame (the world's tick
+// with its drawing, waited for with glFinish) and the time from nothing to a first frame.
+//   SDL_VIDEODRIVER=offscreen build/release/bench/skylanes_bench --benchmark_filter=Desktop
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "allocation_counter.h"
+#include "helpers/board_scene.h"
+#include "platform/preference_store.h"
+#include "platform/random.h"
+#include "platform/sdl_gl/gl_renderer.h"
+#include "platform/sdl_gl/sdl_window.h"
+#include "platform/world.h"
+#include "scene/scenes.h"
+
+namespace sky {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::unique_ptr<SdlWindow> OpenOffscreen(benchmark::State& state) {
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  std::string error;
+  auto window = SdlWindow::Open({}, error);
+  if (!window) state.SkipWithError(("no GL context: " + error).c_str());
+  return window;
+}
+
+double Median(std::vector<double>& samples) {
+  std::sort(samples.begin(), samples.end());
+  return samples.empty() ? 0.0 : samples[samples.size() / 2];
+}
+
+// `build` fills the world; each iteration is one full frame.
+template <class Build>
+void RunFrames(benchmark::State& state, Build build) {
+  const std::unique_ptr<SdlWindow> window = OpenOffscreen(state);
+  if (!window) return;
+  GlRenderer renderer;
+  SeededRandom random(1);
+  MemoryPreferenceStore prefs;
+  World world(Services{&random, &prefs});
+  world.AddSystem(Stage::kRender, &renderer);
+  build(world);
+  for (int i = 0; i < 30; ++i) world.Tick(1.0 / 60.0);  // text textures and buffers warm
+  glFinish();
+  std::vector<double> ms;
+  ms.reserve(1 << 16);
+  const int64_t allocations = bench::AllocationCount();
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    world.Tick(1.0 / 60.0);
+    glFinish();
+    if (ms.size() < ms.capacity()) {
+      ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+  }
+  state.counters["allocations"] =
+      static_cast<double>(bench::AllocationCount() - allocations) /
+      static_cast<double>(state.iterations());
+  state.counters["median_ms"] = Median(ms);
+  state.counters["draw_calls"] = renderer.DrawCalls();
+  world.RemoveSystem(Stage::kRender, &renderer);
+}
+
+void BM_DesktopFrameBoard(benchmark::State& state) {
+  RunFrames(state, [](World& world) { test::BuildBoardScene(world); });
+}
+BENCHMARK(BM_DesktopFrameBoard)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_DesktopFrameScene0(benchmark::State& state) {
+  RunFrames(state, [](World& world) {
+    RegisterScenes(world);
+    world.LoadSceneNow(0);
+  });
+}
+BENCHMARK(BM_DesktopFrameScene0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Everything a desktop run has up to its first frame.
+struct Session {
+  explicit Session(std::unique_ptr<SdlWindow> opened) : window(std::move(opened)) {
+    world.AddSystem(Stage::kRender, &renderer);
+    RegisterScenes(world);
+    world.LoadSceneNow(0);
+  }
+  ~Session() { world.RemoveSystem(Stage::kRender, &renderer); }
+
+  std::unique_ptr<SdlWindow> window;
+  GlRenderer renderer;
+  SeededRandom random{1};
+  MemoryPreferenceStore prefs;
+  World world{Services{&random, &prefs}};
+};
+
+// From SDL's video start to the first frame on screen: window, context, shaders, font, the
+// scene, one tick. Mesa keeps compiled shaders on disk, so runs after the first are warm.
+void BM_DesktopFirstFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    std::unique_ptr<SdlWindow> window = OpenOffscreen(state);
+    if (!window) return;
+    auto session = std::make_unique<Session>(std::move(window));
+    session->world.Tick(1.0 / 60.0);
+    session->window->Swap();
+    glFinish();
+    state.PauseTiming();
+    session.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_DesktopFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+}  // namespace sky
