@@ -33,7 +33,7 @@ constexpr float kNoNearestSign = 10.0f;  // signs at this height or above are no
 constexpr float kPickupHeight = -0.1f;
 constexpr float kPickupDepth = -2.6f;
 
-constexpr int32_t kBombPick = 3;  // the pickup draw's value that brings a pickup
+constexpr int32_t kPickupRoll = 3;  // the pickup draw's value that brings a pickup
 constexpr int32_t kBombKind = 1;  // the kind draw's value that makes it a bomb
 constexpr int32_t kBombTutorial = 1;
 constexpr int32_t kBombTutorialDelay = 8;
@@ -113,7 +113,7 @@ float Descend(GameManager& gm, Node& row, float y) {
 // of the pickup, if any.
 std::optional<int> DrawPickup(GameManager& gm, Node& row) {
   Random& rng = gm.Rng();
-  if (rng.Range(0, gm.ItemChanceValue()) != kBombPick) return std::nullopt;
+  if (rng.Range(0, gm.ItemChanceValue()) != kPickupRoll) return std::nullopt;
   const bool bomb = rng.Range(0, 4) == kBombKind;
   if (bomb && !gm.tuto_2_bomb) gm.StartSequence(gm.TutoEnableCo(kBombTutorial, kBombTutorialDelay));
   if (!bomb && !gm.tuto_3_time) {
