@@ -36,7 +36,9 @@ constexpr float kFlashHold = 0.5f;
 constexpr float kFlashRed = 0.8301887f;
 constexpr float kFlashBlue = 0.04883467f;
 
-GameManager& Manager() { return Require(GameManager::Instance(), "GameManager.Instance"); }
+GameManager& Manager() {
+  return Require(GameManager::Instance(), "GameManager.Instance");
+}
 
 // The first entry of a per-kind table is kind 1's, the second every other kind's.
 template <class Table>
@@ -44,9 +46,13 @@ const auto& ForKind(const Table& table, int32_t type) {
   return table.at(type == 1 ? 0 : 1);
 }
 
-TextMesh& CountLabel(const Node& sign) { return sign.Child(kCountLabel).RequireComponent<TextMesh>(); }
+TextMesh& CountLabel(const Node& sign) {
+  return sign.Child(kCountLabel).RequireComponent<TextMesh>();
+}
 
-Node& LaserFlash() { return Require(Manager().LaserBeam, "LaserBeam").Child(0); }
+Node& LaserFlash() {
+  return Require(Manager().LaserBeam, "LaserBeam").Child(0);
+}
 
 void SetFlashOpacity(float opacity) {
   LaserFlash().RequireComponent<SpriteRenderer>().color = {kFlashRed, 0.0f, kFlashBlue, opacity};
@@ -63,8 +69,10 @@ void FloatingSign::Reset() {
   beam.Child(0).SetActive(true);
   sign.Child(kBody).SetActive(true);
   type = Rng().Range(1, WrapAdd(gm.signKindsNumber, 1));
-  sign.Child(kParticles).RequireComponent<ParticleSystem>().material = ForKind(gm.ParticleEfMat, type);
-  sign.Child(kCountLabel).Child(0).RequireComponent<SpriteRenderer>().sprite = ForKind(gm.SignShapes, type);
+  sign.Child(kParticles).RequireComponent<ParticleSystem>().material =
+      ForKind(gm.ParticleEfMat, type);
+  sign.Child(kCountLabel).Child(0).RequireComponent<SpriteRenderer>().sprite =
+      ForKind(gm.SignShapes, type);
   times = Rng().Range(gm.signMin, gm.signMax);
   coin = times / kCoinDivisor;
   CountLabel(sign).text = std::to_string(times);
@@ -162,7 +170,9 @@ Sequence FloatingSign::LaserBeamOnOfff() {
   LaserFlash().SetActive(false);
 }
 
-void FloatingSign::LaserBeamChildOff() { LaserFlash().SetActive(false); }
+void FloatingSign::LaserBeamChildOff() {
+  LaserFlash().SetActive(false);
+}
 
 OperationTable FloatingSign::Operations() const {
   static constexpr Operation kOperations[] = {

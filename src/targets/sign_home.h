@@ -2,7 +2,6 @@
 // Where a sign stands in its row on each lane: the middle lane sits nearer the guns.
 
 #include <cstdint>
-
 #include <glm/glm.hpp>
 
 namespace sky {

@@ -3,7 +3,6 @@
 // signs, the rows and the bullet lanes: nothing moves or meets unless the test says so.
 
 #include <cstdint>
-
 #include <glm/glm.hpp>
 
 #include "game/game_scene_fixture.h"
@@ -39,7 +38,8 @@ class BoardTest : public GameSceneTest {
     }
     Node& lanes = *gm().bulletsParent;
     for (int lane = 0; lane < lanes.ChildCount(); ++lane) {
-      for (int b = 0; b < lanes.Child(lane).ChildCount(); ++b) lanes.Child(lane).Child(b).SetActive(false);
+      for (int b = 0; b < lanes.Child(lane).ChildCount(); ++b)
+        lanes.Child(lane).Child(b).SetActive(false);
     }
     gm().minFS = {};
     gm().LaserBeam->SetActive(false);
@@ -76,7 +76,9 @@ class BoardTest : public GameSceneTest {
     EXPECT_EQ(random.Pending(), 0u);
   }
 
-  Node& BulletNode(int lane, int index) const { return gm().bulletsParent->Child(lane - 1).Child(index); }
+  Node& BulletNode(int lane, int index) const {
+    return gm().bulletsParent->Child(lane - 1).Child(index);
+  }
   Collider& ColliderOf(const Node& node) const { return node.RequireComponent<Collider>(); }
   const std::string& Label(const FloatingSign& sign) const {
     return sign.GetNode().Child(1).RequireComponent<TextMesh>().text;

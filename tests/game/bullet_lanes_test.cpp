@@ -36,7 +36,8 @@ class BulletLanesTest : public test::BoardTest {
   }
 
   float Rise(bool fullSpeed) const {
-    return static_cast<float>(kDt) * ((fullSpeed ? 1.0f : 0.5f) * static_cast<float>(gm().bulletSpeed)) / 100.0f;
+    return static_cast<float>(kDt) *
+           ((fullSpeed ? 1.0f : 0.5f) * static_cast<float>(gm().bulletSpeed)) / 100.0f;
   }
 };
 
@@ -69,7 +70,8 @@ TEST_F(BulletLanesTest, ABulletSentBackIsDressedForItsLanesGunAndShownAboveTheFl
     bullet.SetLocalPosition({0.0f, 9.7f, 0.0f});
     Step();
     EXPECT_EQ(bullet.RequireComponent<Bullet>().type, c.type);
-    EXPECT_EQ(bullet.RequireComponent<MeshRenderer>().material, gm().bulletMat[static_cast<size_t>(c.type - 1)]);
+    EXPECT_EQ(bullet.RequireComponent<MeshRenderer>().material,
+              gm().bulletMat[static_cast<size_t>(c.type - 1)]);
     int frames = 0;
     while (!bullet.ActiveSelf() && frames < 100) {
       EXPECT_LE(bullet.LocalPosition().y, 0.0f);
@@ -116,12 +118,9 @@ TEST_F(BulletLanesTest, BulletsFlyAtHalfSpeedWhenTheNearestSignIsOfAnotherKind) 
   };
   // Gun 0 is type 1, gun 1 type 2; lane 2 is the lane looked at.
   const Case cases[] = {
-      {"no nearest sign", 0, 2, 0, true},
-      {"same kind", 1, 2, 0, true},
-      {"other kind", 2, 2, 0, false},
-      {"gun 0 differs, gun 1 matches", 2, 2, 2, false},
-      {"gun 1 alone matches", 2, 0, 2, true},
-      {"gun 1 alone differs", 1, 0, 2, false},
+      {"no nearest sign", 0, 2, 0, true},     {"same kind", 1, 2, 0, true},
+      {"other kind", 2, 2, 0, false},         {"gun 0 differs, gun 1 matches", 2, 2, 2, false},
+      {"gun 1 alone matches", 2, 0, 2, true}, {"gun 1 alone differs", 1, 0, 2, false},
       {"no gun on the lane", 2, 1, 3, true},
   };
   gm().signKindsNumber = 2;
@@ -209,9 +208,11 @@ TEST_F(BulletLanesTest, SettersTakeDecimalIntegersOnly) {
     int32_t value;
   };
   const Text texts[] = {
-      {" 7", true, 7},          {"+12 ", true, 12},       {"-3", true, -3},
-      {"2147483647", true, 2147483647}, {"letters", false, 0}, {"", false, 0},
-      {"1.5", false, 0},        {"2147483648", false, 0}, {"7 7", false, 0},
+      {" 7", true, 7},       {"+12 ", true, 12},
+      {"-3", true, -3},      {"2147483647", true, 2147483647},
+      {"letters", false, 0}, {"", false, 0},
+      {"1.5", false, 0},     {"2147483648", false, 0},
+      {"7 7", false, 0},
   };
   Node& node = world.CreateNode("SetterField");
   InputField& field = node.AddComponent<InputField>();
@@ -224,7 +225,8 @@ TEST_F(BulletLanesTest, SettersTakeDecimalIntegersOnly) {
       world.Guard(gm(), t.name, [&] { (gm().*t.setter)(&node); });
       EXPECT_EQ(gm().*t.field, x.valid ? x.value : 99);
       const std::string failure = "GameManager." + std::string(t.name) +
-                                  " failed on 'GameManager': not a decimal integer: \"" + x.text + "\"";
+                                  " failed on 'GameManager': not a decimal integer: \"" + x.text +
+                                  "\"";
       EXPECT_EQ(logs.Contains(failure), !x.valid);
     }
   }

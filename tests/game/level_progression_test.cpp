@@ -17,8 +17,12 @@
 namespace sky {
 namespace {
 
-const Text& BarText(const GameManager& gm, int child) { return gm.LevelBarUI->Child(child).RequireComponent<Text>(); }
-float BarFill(const GameManager& gm) { return gm.LevelBarUI->Child(0).RequireComponent<Image>().FillAmount(); }
+const Text& BarText(const GameManager& gm, int child) {
+  return gm.LevelBarUI->Child(child).RequireComponent<Text>();
+}
+float BarFill(const GameManager& gm) {
+  return gm.LevelBarUI->Child(0).RequireComponent<Image>().FillAmount();
+}
 float SecondGunGauge(const GameManager& gm) {
   return gm.gunHolder->Child(1).Child(0).RequireComponent<Image>().FillAmount();
 }
@@ -32,9 +36,12 @@ struct SavedLevel {
   int32_t target;
 };
 
-void PrintTo(const SavedLevel& saved, std::ostream* os) { *os << "saved level " << saved.level; }
+void PrintTo(const SavedLevel& saved, std::ostream* os) {
+  *os << "saved level " << saved.level;
+}
 
-class StartUpLevelTest : public test::GameSceneTest, public ::testing::WithParamInterface<SavedLevel> {};
+class StartUpLevelTest : public test::GameSceneTest,
+                         public ::testing::WithParamInterface<SavedLevel> {};
 
 TEST_P(StartUpLevelTest, StartUpAppliesTheSavedLevel) {
   const SavedLevel& c = GetParam();
@@ -43,7 +50,8 @@ TEST_P(StartUpLevelTest, StartUpAppliesTheSavedLevel) {
   Step();
   const GameManager& g = gm();
   EXPECT_TRUE(logs.Contains("ShowAndSetLevel(" + std::to_string(c.level) + ")"));
-  EXPECT_TRUE(logs.Contains("ShowAndSetLevel lnext:" + std::to_string(c.target) + "   des:0   num:0"));
+  EXPECT_TRUE(
+      logs.Contains("ShowAndSetLevel lnext:" + std::to_string(c.target) + "   des:0   num:0"));
   EXPECT_EQ(g.Level, c.level);
   EXPECT_EQ(BarText(g, 1).text, std::to_string(c.level));
   EXPECT_EQ(BarText(g, 2).text, std::to_string(c.level + 1));
@@ -60,16 +68,20 @@ TEST_P(StartUpLevelTest, StartUpAppliesTheSavedLevel) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Levels, StartUpLevelTest,
-    ::testing::Values(SavedLevel{0, 35, 10, 12, 1, false, false, 6}, SavedLevel{1, 36, 10, 12, 1, false, false, 7},
-                      SavedLevel{2, 37, 12, 15, 1, true, false, 8}, SavedLevel{4, 39, 15, 20, 1, true, false, 13},
-                      SavedLevel{9, 44, 20, 30, 1, true, false, 30}, SavedLevel{10, 45, 20, 30, 2, true, true, 35},
-                      SavedLevel{11, 46, 35, 50, 2, true, true, 40},
-                      SavedLevel{84, 119, 1130, 1510, 2, true, true, 405},
-                      SavedLevel{85, 120, 1145, 1530, 2, true, true, 410},
-                      SavedLevel{200, 120, 2870, 3830, 2, true, true, 985}),
-    [](const ::testing::TestParamInfo<SavedLevel>& info) { return "Level" + std::to_string(info.param.level); });
+INSTANTIATE_TEST_SUITE_P(Levels, StartUpLevelTest,
+                         ::testing::Values(SavedLevel{0, 35, 10, 12, 1, false, false, 6},
+                                           SavedLevel{1, 36, 10, 12, 1, false, false, 7},
+                                           SavedLevel{2, 37, 12, 15, 1, true, false, 8},
+                                           SavedLevel{4, 39, 15, 20, 1, true, false, 13},
+                                           SavedLevel{9, 44, 20, 30, 1, true, false, 30},
+                                           SavedLevel{10, 45, 20, 30, 2, true, true, 35},
+                                           SavedLevel{11, 46, 35, 50, 2, true, true, 40},
+                                           SavedLevel{84, 119, 1130, 1510, 2, true, true, 405},
+                                           SavedLevel{85, 120, 1145, 1530, 2, true, true, 410},
+                                           SavedLevel{200, 120, 2870, 3830, 2, true, true, 985}),
+                         [](const ::testing::TestParamInfo<SavedLevel>& info) {
+                           return "Level" + std::to_string(info.param.level);
+                         });
 
 class LevelUpTest : public test::BoardTest {
  protected:
@@ -147,7 +159,7 @@ TEST_F(LevelUpTest, TheSixthBrokenSignRaisesTheLevelAndFreezesPlayBehindThePanel
 }
 
 TEST_F(LevelUpTest, AdOccasionsComeWithOddLevelsAndEveryLevelAboveFourteen) {
-  const std::map<int32_t, int32_t> raisedBy = {{1, 1}, {2, 0}, {3, 1}, {10, 0}, {13, 1},
+  const std::map<int32_t, int32_t> raisedBy = {{1, 1},  {2, 0},  {3, 1},  {10, 0}, {13, 1},
                                                {14, 0}, {15, 1}, {16, 1}, {17, 1}};
   for (const auto& [newLevel, raise] : raisedBy) {
     SCOPED_TRACE(newLevel);

@@ -40,7 +40,8 @@ class SignRowsTest : public test::BoardTest {
   }
 
   std::array<bool, 3> ActiveSigns(int row) const {
-    return {SignNode(row, 1).ActiveSelf(), SignNode(row, 2).ActiveSelf(), SignNode(row, 3).ActiveSelf()};
+    return {SignNode(row, 1).ActiveSelf(), SignNode(row, 2).ActiveSelf(),
+            SignNode(row, 3).ActiveSelf()};
   }
 
   // A sign in play, armed: its beam can fire.
@@ -117,14 +118,38 @@ TEST_F(SignRowsTest, APickupNeverSharesItsLaneWithASign) {
     std::string tutorial;
   };
   const Case cases[] = {
-      {"three signs, bomb in lane 3", {{0, 5, 3}, {0, 4, 1}, {0, 3, 2}}, 1, {true, true, false}, kBomb, 3, 2,
+      {"three signs, bomb in lane 3",
+       {{0, 5, 3}, {0, 4, 1}, {0, 3, 2}},
+       1,
+       {true, true, false},
+       kBomb,
+       3,
+       2,
        "TutoEnableCo(1,8)"},
-      {"three signs, wormhole in lane 1", {{0, 5, 3}, {0, 4, 0}, {0, 3, 0}}, 24, {false, true, true}, kWormhole, 1,
-       2, "TutoEnableCo(2,9)"},
-      {"two signs, the empty lane takes the pickup", {{0, 3, 1}, {0, 5, 3}, {0, 4, 2}, {0, 3, 1}}, 50,
-       {true, false, true}, kWormhole, 2, 2, "TutoEnableCo(2,9)"},
-      {"two signs, the pickup empties another lane", {{0, 3, 0}, {0, 5, 3}, {0, 4, 1}, {0, 3, 2}}, 84,
-       {false, true, false}, kBomb, 3, 1, "TutoEnableCo(1,8)"},
+      {"three signs, wormhole in lane 1",
+       {{0, 5, 3}, {0, 4, 0}, {0, 3, 0}},
+       24,
+       {false, true, true},
+       kWormhole,
+       1,
+       2,
+       "TutoEnableCo(2,9)"},
+      {"two signs, the empty lane takes the pickup",
+       {{0, 3, 1}, {0, 5, 3}, {0, 4, 2}, {0, 3, 1}},
+       50,
+       {true, false, true},
+       kWormhole,
+       2,
+       2,
+       "TutoEnableCo(2,9)"},
+      {"two signs, the pickup empties another lane",
+       {{0, 3, 0}, {0, 5, 3}, {0, 4, 1}, {0, 3, 2}},
+       84,
+       {false, true, false},
+       kBomb,
+       3,
+       1,
+       "TutoEnableCo(1,8)"},
   };
   for (const bool tutorialsDone : {false, true}) {
     for (const Case& c : cases) {
@@ -246,7 +271,10 @@ TEST_F(SignRowsTest, LaneShiftTieRules) {
   const Case cases[] = {
       {"lane 1 takes it, lane 3 gets none", {1, 3}, {2}, {"UfoMove 1,Sign2"}},
       {"the lower slot first", {2, 0}, {1, 3}, {"UfoMove 2,Sign1"}},
-      {"a lane with its own sign fires, the other takes the free one", {1, 3}, {2, 3}, {"UfoMove 1,Sign2"}},
+      {"a lane with its own sign fires, the other takes the free one",
+       {1, 3},
+       {2, 3},
+       {"UfoMove 1,Sign2"}},
       {"a lane with its own sign takes none", {2, 0}, {1, 2}, {}},
       {"no sign from a lane that has a gun", {1, 2}, {1}, {}},
       {"a knocked-out gun stands on no lane", {0, 0}, {1}, {}},
@@ -300,7 +328,8 @@ TEST_F(SignRowsTest, AMissingPieceStopsThatFramesPassAndTheNextFrameRuns) {
   Node* laser = gm().LaserBeam;
   gm().LaserBeam = nullptr;
   Step();
-  EXPECT_TRUE(logs.Contains("GameManager.Update failed on 'GameManager': missing reference: LaserBeam"));
+  EXPECT_TRUE(
+      logs.Contains("GameManager.Update failed on 'GameManager': missing reference: LaserBeam"));
   EXPECT_LT(Row(0).LocalPosition().y, 6.0f);
   EXPECT_EQ(Row(1).LocalPosition().y, 6.0f);
   EXPECT_EQ(bullet.LocalPosition().y, 1.0f);  // the bullet pass did not run either

@@ -38,7 +38,9 @@ class FloatingSignTest : public test::BoardTest {
   }
 
   Collider& Laser() const { return ColliderOf(*gm().LaserBeam); }
-  SpriteRenderer& Flash() const { return gm().LaserBeam->Child(0).RequireComponent<SpriteRenderer>(); }
+  SpriteRenderer& Flash() const {
+    return gm().LaserBeam->Child(0).RequireComponent<SpriteRenderer>();
+  }
 };
 
 TEST_F(FloatingSignTest, ResetDressesTheSignByKindAndSlot) {
@@ -71,7 +73,8 @@ TEST_F(FloatingSignTest, ResetDressesTheSignByKindAndSlot) {
     EXPECT_EQ(Label(sign), std::to_string(c.times));
     const size_t kind = c.type == 1 ? 0 : 1;
     EXPECT_EQ(node.Child(2).RequireComponent<ParticleSystem>().material, gm().ParticleEfMat[kind]);
-    EXPECT_EQ(node.Child(1).Child(0).RequireComponent<SpriteRenderer>().sprite, gm().SignShapes[kind]);
+    EXPECT_EQ(node.Child(1).Child(0).RequireComponent<SpriteRenderer>().sprite,
+              gm().SignShapes[kind]);
     for (int shown : {0, 1, 2}) EXPECT_TRUE(node.Child(shown).ActiveSelf()) << shown;
     EXPECT_FALSE(node.Child(3).ActiveSelf());
     EXPECT_FALSE(node.Child(4).ActiveSelf());
@@ -238,7 +241,9 @@ TEST_F(FloatingSignTest, LaserFlashRisesHoldsAndFalls) {
   ASSERT_GT(opacity.size(), 22u);
   for (int i = 0; i <= 10; ++i) {
     EXPECT_FLOAT_EQ(opacity[static_cast<size_t>(i)], static_cast<float>(i) * 0.1f) << i;
-    EXPECT_FLOAT_EQ(opacity[opacity.size() - 1 - static_cast<size_t>(i)], static_cast<float>(i) * 0.1f) << i;
+    EXPECT_FLOAT_EQ(opacity[opacity.size() - 1 - static_cast<size_t>(i)],
+                    static_cast<float>(i) * 0.1f)
+        << i;
   }
   // Eleven frames up, half a second at full opacity, eleven frames down.
   const size_t held = opacity.size() - 22;
