@@ -66,7 +66,7 @@ void APIService::HandleRecordResponse(const std::string& text) {
   const User& user = record.user;
   Log::Write("U=  di:" + user.DeviceId.value_or("") + "  id:" + std::to_string(user.Id) +
              "  r:" + (user.Record ? std::to_string(*user.Record) : std::string()));
-  GameManager& gm = Require(GameManager::Instance(), "GameManager.Instance");
+  GameManager& gm = GameManager::Current();
   gm.SetRank(record.rank);
   if (user.Record) gm.SetRecord(*user.Record);
 }

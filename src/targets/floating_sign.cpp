@@ -36,9 +36,6 @@ constexpr float kFlashHold = 0.5f;
 constexpr float kFlashRed = 0.8301887f;
 constexpr float kFlashBlue = 0.04883467f;
 
-GameManager& Manager() {
-  return Require(GameManager::Instance(), "GameManager.Instance");
-}
 
 // The first entry of a per-kind table is kind 1's, the second every other kind's.
 template <class Table>
@@ -51,7 +48,7 @@ TextMesh& CountLabel(const Node& sign) {
 }
 
 Node& LaserFlash() {
-  return Require(Manager().LaserBeam, "LaserBeam").Child(0);
+  return Require(GameManager::Current().LaserBeam, "LaserBeam").Child(0);
 }
 
 void SetFlashOpacity(float opacity) {
@@ -61,7 +58,7 @@ void SetFlashOpacity(float opacity) {
 }  // namespace
 
 void FloatingSign::Reset() {
-  GameManager& gm = Manager();
+  GameManager& gm = GameManager::Current();
   Node& sign = GetNode();
   sign.SetLocalPosition(SignHome(sign.SiblingIndex() + 1));
   Node& beam = sign.Child(kBeam);
@@ -91,14 +88,14 @@ void FloatingSign::OnTriggerEnter(Collider& other) {
   if (hit.CompareTag("Bullet")) {
     hit.SetActive(false);
     if (times <= 0) return;  // a breaking sign swallows bullets
-    GameManager& gm = Manager();
+    GameManager& gm = GameManager::Current();
     StartSequence(TimesDecreasement(times, gm.bulletDamage));
     times = WrapSub(times, gm.bulletDamage);
     gm.Score = WrapAdd(gm.Score, gm.bulletDamage);
     gm.SetScoreText(true);
     if (times <= 0) StartSequence(DestroyObj());
   } else if (hit.CompareTag("Laser")) {
-    SignHit(Manager().laserDamage);
+    SignHit(GameManager::Current().laserDamage);
     StartSequence(LaserBeamOnOfff());
   }
 }
@@ -106,7 +103,7 @@ void FloatingSign::OnTriggerEnter(Collider& other) {
 void FloatingSign::SignHit(int32_t Damage) {
   Log::Write("SignHit");
   if (times <= 0) return;
-  GameManager& gm = Manager();
+  GameManager& gm = GameManager::Current();
   gm.Score = WrapAdd(gm.Score, times);
   times = WrapSub(times, Damage);
   if (times <= 0) {
@@ -138,7 +135,7 @@ Sequence FloatingSign::DestroyObj() {
     sign.Child(kBody).SetActive(false);
     sign.Child(kParticles).SetActive(false);
     sign.RequireComponent<Collider>().SetEnabled(false);
-    GameManager& gm = Manager();
+    GameManager& gm = GameManager::Current();
     if (gm.soundV == 1) Require(gm.sound_ufodestroy, "sound_ufodestroy").Play();
     gm.coin = WrapAdd(gm.coin, coin);
     gm.UfoDestroyFunction();
@@ -148,7 +145,7 @@ Sequence FloatingSign::DestroyObj() {
       sign.SetActive(false);
     }
   }
-  for (FloatingSign*& nearest : Manager().minFS) {
+  for (FloatingSign*& nearest : GameManager::Current().minFS) {
     if (nearest == this) nearest = nullptr;
   }
 }
