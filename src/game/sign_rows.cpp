@@ -13,7 +13,7 @@
 #include "platform/time.h"
 #include "playfield/gun.h"
 #include "targets/floating_sign.h"
-#include "targets/sign_home.h"
+#include "playfield/lane_positions.h"
 
 namespace sky {
 namespace {

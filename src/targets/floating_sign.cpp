@@ -11,7 +11,7 @@
 #include "platform/random.h"
 #include "platform/scene_error.h"
 #include "platform/visuals.h"
-#include "targets/sign_home.h"
+#include "playfield/lane_positions.h"
 
 namespace sky {
 namespace {

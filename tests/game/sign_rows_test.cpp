@@ -8,7 +8,7 @@
 
 #include "game/board_fixture.h"
 #include "platform/time.h"
-#include "targets/sign_home.h"
+#include "playfield/lane_positions.h"
 
 namespace sky {
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/collider.h"
 #include "platform/graphic.h"
 #include "platform/visuals.h"
-#include "targets/sign_home.h"
+#include "playfield/lane_positions.h"
 
 namespace sky {
 namespace {
