@@ -39,10 +39,14 @@ std::string Line(const sky::ScriptStep& step) {
   line += std::string(" ") + kActions[static_cast<size_t>(step.action)] + " ";
   const sky::ScriptTarget& target = step.target;
   switch (target.kind) {
-    case sky::ScriptTargetKind::kLane: return line + "lane " + std::to_string(target.lane);
-    case sky::ScriptTargetKind::kBomb: return line + "bomb";
-    case sky::ScriptTargetKind::kWormhole: return line + "wormhole";
-    case sky::ScriptTargetKind::kButton: return line + "button " + target.button;
+    case sky::ScriptTargetKind::kLane:
+      return line + "lane " + std::to_string(target.lane);
+    case sky::ScriptTargetKind::kBomb:
+      return line + "bomb";
+    case sky::ScriptTargetKind::kWormhole:
+      return line + "wormhole";
+    case sky::ScriptTargetKind::kButton:
+      return line + "button " + target.button;
     case sky::ScriptTargetKind::kPoint:
       return line + "point " + Coordinate(target.point.x) + " " + Coordinate(target.point.y);
   }
@@ -54,14 +58,16 @@ bool Valid(const sky::ScriptStep& step) {
   if (frame && *frame < 0) return false;
   const sky::ScriptTarget& target = step.target;
   switch (target.kind) {
-    case sky::ScriptTargetKind::kLane: return target.lane >= 1 && target.lane <= 3;
+    case sky::ScriptTargetKind::kLane:
+      return target.lane >= 1 && target.lane <= 3;
     case sky::ScriptTargetKind::kButton:
       return target.button == sky::kCloseAdButton ||
              std::find(sky::scene::kButtonOperations.begin(), sky::scene::kButtonOperations.end(),
                        target.button) != sky::scene::kButtonOperations.end();
     case sky::ScriptTargetKind::kPoint:
       return std::isfinite(target.point.x) && std::isfinite(target.point.y);
-    default: return true;
+    default:
+      return true;
   }
 }
 

@@ -34,8 +34,8 @@ inline std::string PlayScript(uint64_t seed, int64_t frames) {
       script += at + kTaps[choice] + "\n";
     } else if (choice == kChoices - 2) {
       script += at + "press lane " + std::to_string(roll(1, 3)) + "\n" +
-                std::to_string(frame + roll(1, 10)) + " release lane " + std::to_string(roll(1, 3)) +
-                "\n";
+                std::to_string(frame + roll(1, 10)) + " release lane " +
+                std::to_string(roll(1, 3)) + "\n";
     } else {
       script += at + "tap button PauseGame\n" + std::to_string(frame + roll(5, 60)) +
                 " tap button ResumeGame\n";

@@ -28,7 +28,10 @@ class ScriptedGame {
 
   ScriptedGame(std::string_view script, uint64_t seed, PreferenceStore& prefs, HttpClient& http)
       : random_(seed),
-        world_(Services{.random = &random_, .prefs = &prefs, .pointer = &pointer_, .ads = &ads_,
+        world_(Services{.random = &random_,
+                        .prefs = &prefs,
+                        .pointer = &pointer_,
+                        .ads = &ads_,
                         .http = &http}),
         player_(Parse(script), pointer_, &ads_) {
     RegisterScenes(world_);

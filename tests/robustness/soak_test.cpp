@@ -18,10 +18,10 @@
 #include "helpers/play_script.h"
 #include "helpers/scripted_game.h"
 #include "helpers/temp_dir.h"
-#include "robustness/reload_window.h"
 #include "platform/handle.h"
 #include "platform/no_server_http_client.h"
 #include "platform/sqlite/sqlite_preference_store.h"
+#include "robustness/reload_window.h"
 
 namespace sky {
 namespace {
@@ -69,21 +69,26 @@ void Soak(uint64_t first_seed, int seeds, int64_t frames_per_seed) {
   const size_t warm = heap[1];
   const size_t most = *std::max_element(heap.begin() + 1, heap.end());
   const std::vector<int>& started = figures.sequences_at_run_start;
-  std::printf("soak: %lld frames, %zu runs, %d failures in reload windows, at most %d sequences "
-              "and %d delayed calls, at run start %d .. %d sequences and %zu .. %zu bytes of heap\n",
-              static_cast<long long>(figures.frames), heap.size(), failures.ExpectedCount(),
-              figures.max_sequences, figures.max_delayed_calls,
-              *std::min_element(started.begin(), started.end()),
-              *std::max_element(started.begin(), started.end()), warm, most);
+  std::printf(
+      "soak: %lld frames, %zu runs, %d failures in reload windows, at most %d sequences "
+      "and %d delayed calls, at run start %d .. %d sequences and %zu .. %zu bytes of heap\n",
+      static_cast<long long>(figures.frames), heap.size(), failures.ExpectedCount(),
+      figures.max_sequences, figures.max_delayed_calls,
+      *std::min_element(started.begin(), started.end()),
+      *std::max_element(started.begin(), started.end()), warm, most);
   EXPECT_LE(figures.max_sequences, 256);
   EXPECT_LE(figures.max_delayed_calls, 8);
   EXPECT_LE(*std::max_element(started.begin(), started.end()), 8);
   EXPECT_LE(most, warm + 64 * 1024) << "the heap grows from run to run";
 }
 
-TEST(Soak, ShortPlayOverManySeedsStaysCleanBoundedAndFlat) { Soak(1, 4, 9'000); }
+TEST(Soak, ShortPlayOverManySeedsStaysCleanBoundedAndFlat) {
+  Soak(1, 4, 9'000);
+}
 
-TEST(SoakLong, AMillionFramesOverTwentySeedsStayCleanBoundedAndFlat) { Soak(100, 20, 50'000); }
+TEST(SoakLong, AMillionFramesOverTwentySeedsStayCleanBoundedAndFlat) {
+  Soak(100, 20, 50'000);
+}
 
 }  // namespace
 }  // namespace sky
