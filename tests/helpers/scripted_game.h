@@ -5,6 +5,7 @@
 // HTTP client the test hands in. The script must close the ads itself ("on ad tap button
 // CloseAd"), so that no runner setting is needed to match the binary frame for frame.
 
+#include <chrono>
 #include <cstdint>
 #include <stdexcept>
 #include <string_view>
@@ -40,12 +41,16 @@ class ScriptedGame {
 
   void Frame() {
     player_.BeforeFrame(world_, frame_++);
+    const auto start = std::chrono::steady_clock::now();
     world_.Tick(kDt);
+    last_tick_ = std::chrono::steady_clock::now() - start;
     player_.AfterFrame();
   }
 
   World& GetWorld() { return world_; }
   int64_t FrameCount() const { return frame_; }
+  // The wall time the world took for the last frame.
+  std::chrono::nanoseconds LastTick() const { return last_tick_; }
 
  private:
   static InputScript Parse(std::string_view text) {
@@ -60,6 +65,7 @@ class ScriptedGame {
   World world_;
   ScriptPlayer player_;
   int64_t frame_ = 0;
+  std::chrono::nanoseconds last_tick_{0};
 };
 
 }  // namespace sky::test

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "platform/curl/curl_http_client.h"
@@ -66,10 +67,19 @@ inline int ClosedPort() {
   return once.Port();
 }
 
-// HTTPS answers that the reference server never gives; the failing ones also under any
-// path below theirs, so a client's base URL can point at them.
+// HTTPS answers that the reference server never gives: a server error, a body that is not
+// JSON, half a record answer, a record answer behind 10 MB of blanks, a record answer one
+// byte at a time; those meant for the record service also answer under any path below
+// theirs, so that the game's base URL can point at them.
 class ScriptedHttpsServer {
  public:
+  // A record service answer that the game reads: rank 3, no record.
+  static constexpr std::string_view kRecordAnswer =
+      R"({"message":"done","data":{"user":{"Id":1,"DeviceId":"d","Record":null},"rank":3},)"
+      R"("alerts":null,"delay":0})";
+  static constexpr size_t kHugeBodyBytes = size_t{10} << 20;
+  static constexpr std::chrono::milliseconds kSlowByte{5};
+
   explicit ScriptedHttpsServer(const LocalCertificateFiles& certificates)
       : server_(certificates.serverCertificate.c_str(), certificates.serverKey.c_str()) {
     // Closes each connection after its answer, so stopping never waits on an idle one.
@@ -86,6 +96,25 @@ class ScriptedHttpsServer {
     });
     server_.Post("/size/over", [](const httplib::Request&, httplib::Response& response) {
       response.set_content(std::string(CurlHttpClient::kMaxResponseBytes + 1, 'x'), "text/plain");
+    });
+    server_.Post(R"(/truncated(/.*)?)", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content(std::string(kRecordAnswer.substr(0, kRecordAnswer.size() / 2)),
+                           "application/json");
+    });
+    server_.Post(R"(/huge(/.*)?)", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content(std::string(kHugeBodyBytes, ' ') + std::string(kRecordAnswer),
+                           "application/json");
+    });
+    // The record answer one byte at a time, kSlowByte apart.
+    server_.Post(R"(/slow(/.*)?)", [](const httplib::Request&, httplib::Response& response) {
+      response.set_chunked_content_provider("application/json",
+                                            [](size_t offset, httplib::DataSink& sink) {
+                                              std::this_thread::sleep_for(kSlowByte);
+                                              if (offset < kRecordAnswer.size())
+                                                return sink.write(&kRecordAnswer[offset], 1);
+                                              sink.done();
+                                              return true;
+                                            });
     });
     server_.Post("/echo", [](const httplib::Request& request, httplib::Response& response) {
       response.set_content(request.get_header_value("Content-Type") + "\n" + request.body,

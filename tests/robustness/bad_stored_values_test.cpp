@@ -10,6 +10,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,10 @@ struct BadValue {
   StoredValue stored;
   uint64_t seed;  // of the game and of the player's script, one per case
 };
+
+void PrintTo(const BadValue& bad, std::ostream* out) {
+  *out << bad.key << " " << bad.stored.name << ", seed " << bad.seed;
+}
 
 std::vector<BadValue> AllBadValues() {
   std::vector<BadValue> cases;

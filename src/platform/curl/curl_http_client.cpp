@@ -3,7 +3,10 @@
 #include <curl/curl.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
+#include <pthread.h>
+#include <sched.h>
 
+#include <atomic>
 #include <mutex>
 #include <stdexcept>
 #include <unordered_map>
@@ -43,6 +46,8 @@ class CurlExchange {
   // Used by the worker only, except for waking it.
   CURLM* const multi;
   const std::optional<std::string> extraCaFile;
+  // Raised by Post, lowered by the worker as it publishes or drops a transfer.
+  std::atomic<int> inFlight{0};
 
   std::mutex mutex;
   // Guarded by the mutex. Once `stopping` is set nothing more is queued or woken.
@@ -126,6 +131,10 @@ class CurlWorker {
   explicit CurlWorker(std::shared_ptr<CurlExchange> exchange) : exchange_(std::move(exchange)) {}
 
   void Run() {
+    // A batch thread never preempts the one that wakes it: queueing a request must not hand
+    // the game's core to the milliseconds of TLS set-up that follow.
+    const sched_param param{};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &param);
     while (TakeQueued()) {
       int running = 0;
       curl_multi_perform(exchange_->multi, &running);
@@ -152,6 +161,7 @@ class CurlWorker {
       if (transfer->easy == nullptr) continue;  // already finished
       active_.erase(transfer->easy);
       Release(*transfer);
+      --exchange_->inFlight;
     }
     return true;
   }
@@ -237,6 +247,7 @@ class CurlWorker {
     transfer.result = std::move(outcome);
     const std::lock_guard lock(exchange_->mutex);
     exchange_->finished.push_back(transfer.shared_from_this());
+    --exchange_->inFlight;
   }
 
   const std::shared_ptr<CurlExchange> exchange_;
@@ -261,12 +272,17 @@ CurlHttpClient::~CurlHttpClient() {
 std::unique_ptr<HttpRequest> CurlHttpClient::Post(const std::string& url, std::string body,
                                                   const std::vector<HttpHeader>& headers) {
   auto transfer = std::make_shared<CurlTransfer>(exchange_, url, std::move(body), headers);
+  ++exchange_->inFlight;
   {
     const std::lock_guard lock(exchange_->mutex);
     exchange_->incoming.push_back(transfer);
     exchange_->Wake();
   }
   return std::make_unique<HttpRequest>(std::move(transfer));
+}
+
+int CurlHttpClient::TransfersInFlight() const {
+  return exchange_->inFlight;
 }
 
 void CurlHttpClient::Poll() {

@@ -35,6 +35,10 @@ class CurlHttpClient final : public HttpClient {
                                     const std::vector<HttpHeader>& headers) override;
   void Poll() override;
 
+  // Transfers posted that the worker has neither finished nor stopped after a cancel: what
+  // this client still holds of the network. Any thread.
+  int TransfersInFlight() const;
+
  private:
   std::shared_ptr<CurlExchange> exchange_;
   std::thread worker_;

@@ -151,11 +151,18 @@ TEST_F(CurlHttpClientTest, AServerThatNeverAnswersLeavesTheRequestPendingUntilCa
     ASSERT_FALSE(request->IsDone());
     std::this_thread::sleep_for(1ms);
   }
+  EXPECT_EQ(client_.TransfersInFlight(), 1);
   request.reset();
   EXPECT_TRUE(silent.PeerClosesConnection());
+  // The worker lets go of the transfer as it closes the connection.
+  for (int wait = 0; wait < 1000 && client_.TransfersInFlight() != 0; ++wait) {
+    std::this_thread::sleep_for(1ms);
+  }
+  EXPECT_EQ(client_.TransfersInFlight(), 0);
   client_.Poll();
   // The worker goes on serving other requests.
   EXPECT_EQ(Exchange("api/setrecord", RecordRequest("after", "5")).user.Record, 5);
+  EXPECT_EQ(client_.TransfersInFlight(), 0);
 }
 
 TEST_F(CurlHttpClientTest, ARequestMayOutliveItsClient) {
