@@ -3,6 +3,7 @@
 // skip when no GL 3.3 context can be made here.
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -52,12 +53,22 @@ class Frame {
 inline bool IsWhite(glm::ivec4 p) { return p.r > 200 && p.g > 200 && p.b > 200; }
 inline bool IsRed(glm::ivec4 p) { return p.r > 150 && p.g < 80 && p.b < 80; }
 
+// Mesa's software driver leaves a few bytes behind when it is unloaded with the last
+// window; kept loaded, they stay reachable and the leak checker of the sanitizer build
+// looks at our code only.
+inline void KeepGlDriverLoaded() {
+  static void* const driver =
+      dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
+  (void)driver;
+}
+
 // SDL's offscreen window with the renderer as the world's render system. Unavailable (with
 // the reason) where no GL 3.3 context can be made.
 class OffscreenView {
  public:
   OffscreenView(World& world, int width, int height) : world_(world) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    KeepGlDriverLoaded();
     window_ = SdlWindow::Open({width, height}, error_);
     if (!window_) return;
     renderer_ = std::make_unique<GlRenderer>();
