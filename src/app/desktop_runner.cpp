@@ -9,6 +9,7 @@
 
 #include "app/data_dir.h"
 #include "app/desktop_loop.h"
+#include "app/state_dump.h"
 #include "platform/ads/ad_network.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -60,16 +61,19 @@ int RunWindow(const Options& options, const std::filesystem::path& data_dir, uin
   SeededRandom random(Seed(options));
   const std::unique_ptr<PreferenceStore> prefs =
       SqlitePreferenceStore::Open(data_dir / "prefs.db");
-  AdNetwork ads;
+  AdSettings ad_settings;
+  ad_settings.enabled = options.ads;
+  AdNetwork ads(ad_settings);
   SdlPointer pointer;
   int code = 0;
   {
     World world(Services{&random, prefs.get(), &pointer, &ads, sound.get()});
     world.AddSystem(Stage::kRender, &renderer);
-    RegisterScenes(world);
+    RegisterScenes(world, SceneOptions{.debug_controls = options.debug_controls});
     world.LoadSceneNow(0);
     const bool fixed_step = IsOffscreenDriver(SDL_GetCurrentVideoDriver());
     code = DesktopLoop(world, *window, renderer, pointer, options, fixed_step, started).Run();
+    if (!WriteStateIfAsked(world, options.state_file)) code = 1;
   }
   prefs->Commit();
   return code;

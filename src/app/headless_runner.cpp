@@ -4,21 +4,18 @@
 #include <csignal>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <thread>
 
-#include "app/data_dir.h"
 #include "app/input_script.h"
 #include "app/script_player.h"
+#include "app/session.h"
 #include "app/state_dump.h"
 #include "platform/ads/ad_network.h"
-#include "platform/log.h"
-#include "platform/preference_store.h"
-#include "platform/random.h"
 #include "platform/scripted_pointer.h"
-#include "platform/sqlite/sqlite_preference_store.h"
 #include "platform/world.h"
 #include "scene/button_operations.h"
 #include "scene/scenes.h"
@@ -31,10 +28,6 @@ constexpr double kHeadlessAdAutoClose = 5.0;
 
 volatile std::sig_atomic_t g_stop = 0;
 void RequestStop(int) { g_stop = 1; }
-
-uint64_t ClockSeed() {
-  return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-}
 
 // The script, or the exit code after its error has been printed.
 struct LoadedScript {
@@ -75,26 +68,18 @@ void RunFrames(World& world, const Options& options, ScriptPlayer& player) {
     world.Tick(options.dt);
     player.AfterFrame();
   };
-  if (options.frames) {
-    for (int64_t i = 0; i < *options.frames && !g_stop; ++i) frame(i);
-    return;
-  }
-  const auto step = std::chrono::duration<double>(options.dt);
+  const int64_t last = options.frames.value_or(std::numeric_limits<int64_t>::max());
+  // Without --frames a headless run keeps the wall clock's pace, as a player would see it.
+  const bool paced = options.realtime || !options.frames;
+  const auto step = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+      std::chrono::duration<double>(options.dt));
   auto next = std::chrono::steady_clock::now();
-  for (int64_t i = 0; !g_stop; ++i) {
+  for (int64_t i = 0; i < last && !g_stop; ++i) {
     frame(i);
-    next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(step);
+    if (!paced) continue;
+    next += step;
     std::this_thread::sleep_until(next);
   }
-}
-
-// The state goes out while the world still stands; a file that cannot be written fails
-// the run.
-int Play(World& world, const Options& options, ScriptPlayer& player) {
-  RunFrames(world, options, player);
-  if (options.state_file.empty() || WriteState(options.state_file, DumpState(world))) return 0;
-  std::cerr << "skylanes: cannot write the state file '" << options.state_file << "'\n";
-  return 1;
 }
 
 }  // namespace
@@ -103,35 +88,22 @@ int RunHeadless(const Options& options) {
   // The script is read first: a bad one stops the run before anything is made.
   LoadedScript loaded = LoadScript(options.input_file);
   if (loaded.exit_code) return *loaded.exit_code;
-  const std::filesystem::path data_dir = ResolveDataDir(options.data_dir);
-  if (data_dir.empty()) {
-    std::cerr << "skylanes: cannot use the data folder '" << options.data_dir << "'\n";
-    return 1;
-  }
-  FileLogSink file_log(options.log_file.empty() ? (data_dir / "skylanes.log").string()
-                                                : options.log_file);
-  StderrLogSink stderr_log;
-  Log::AddSink(&file_log);
-  if (options.verbose) Log::AddSink(&stderr_log);
-
+  const std::unique_ptr<Session> session = Session::Open(options);
+  if (!session) return 1;
   std::signal(SIGINT, RequestStop);
   std::signal(SIGTERM, RequestStop);
-  SeededRandom random(options.seed_given ? options.seed : ClockSeed());
-  std::unique_ptr<PreferenceStore> prefs = SqlitePreferenceStore::Open(data_dir / "prefs.db");
   AdNetwork ads(AdsFor(options, loaded.script));
   ScriptedPointer pointer;
-  int exit_code = 0;
-  {
-    World world(Services{&random, prefs.get(), &pointer, &ads});
-    RegisterScenes(world, SceneOptions{.debug_controls = options.debug_controls});
-    world.LoadSceneNow(0);
-    ScriptPlayer player(std::move(loaded.script), pointer, &ads);
-    exit_code = Play(world, options, player);
-  }
-  prefs->Commit();
-  Log::RemoveSink(&stderr_log);
-  Log::RemoveSink(&file_log);
-  return exit_code;
+  Services services = session->BaseServices();
+  services.pointer = &pointer;
+  services.ads = &ads;
+  World world(services);
+  RegisterScenes(world, SceneOptions{.debug_controls = options.debug_controls});
+  world.LoadSceneNow(0);
+  ScriptPlayer player(std::move(loaded.script), pointer, &ads);
+  RunFrames(world, options, player);
+  // While the world still stands; a state file that cannot be written fails the run.
+  return WriteStateIfAsked(world, options.state_file) ? 0 : 1;
 }
 
 }  // namespace sky

@@ -28,6 +28,23 @@ CLI::Validator PositiveSeconds() {
       "SECONDS>0");
 }
 
+// The record server: HTTPS anywhere, plain HTTP only on this machine, where no one can
+// read the device's identifier on the way.
+CLI::Validator RecordServerUrl() {
+  return CLI::Validator(
+      [](std::string& url) -> std::string {
+        const bool secure = url.starts_with("https://");
+        const bool loopback = url.starts_with("http://127.0.0.1") ||
+                              url.starts_with("http://localhost") || url.starts_with("http://[::1]");
+        if (!secure && !loopback) {
+          return "'" + url + "' is not an https:// address (plain http is for 127.0.0.1 only)";
+        }
+        if (!url.ends_with("/")) url += '/';  // request paths are appended directly
+        return std::string();
+      },
+      "URL");
+}
+
 }  // namespace
 
 ParseResult ParseOptions(int argc, char** argv) {
@@ -39,6 +56,8 @@ ParseResult ParseOptions(int argc, char** argv) {
       ->check(WholeNumber());
   app.add_option("--dt", o.dt, "Fixed frame step of headless runs, in seconds (default 1/60)")
       ->check(PositiveSeconds());
+  app.add_flag("--realtime", o.realtime,
+               "Headless: keep the wall clock's pace also with --frames (network, watching logs)");
   app.add_option("--seed", o.seed, "Seed of the random numbers (default: from the clock)");
   app.add_option("--data-dir", o.data_dir,
                  "Folder for saved progress and the log (default: the per-user data folder)");
@@ -52,6 +71,11 @@ ParseResult ParseOptions(int argc, char** argv) {
          "Serve the house ads: on (default) or off")
       ->check(CLI::IsMember({"on", "off"}));
   app.add_flag("--debug-controls", o.debug_controls, "Show the tuning controls of the debug panel");
+  app.add_option("--record-server", o.record_server,
+                 "Base URL of the record server, e.g. https://127.0.0.1:8443/ (default: none)")
+      ->transform(RecordServerUrl());
+  app.add_option("--ca-file", o.ca_file, "Also trust this CA for the record server (PEM)")
+      ->check(CLI::ExistingFile);
   AddWindowOptions(app, o.window);
   try {
     app.parse(argc, argv);

@@ -14,6 +14,7 @@ struct Options {
   bool headless = false;
   std::optional<int64_t> frames;  // run this many frames, then exit
   double dt = 1.0 / 60.0;         // the fixed step of headless runs
+  bool realtime = false;          // headless frames keep the wall clock's pace
   uint64_t seed = 0;
   bool seed_given = false;
   std::string data_dir;  // empty: the per-user data folder
@@ -23,6 +24,8 @@ struct Options {
   std::string input_file;   // empty: no input script
   bool ads = true;          // the house ad network serves ads
   bool debug_controls = false;
+  std::string record_server;  // the record server's base URL, ending in "/"; empty: none
+  std::string ca_file;        // an extra CA the record server's certificate may chain to
   WindowOptions window;
 };
 

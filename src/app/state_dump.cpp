@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <fstream>
+#include <iostream>
 
 #include "game/game_manager.h"
 #include "platform/preference_store.h"
@@ -66,6 +67,12 @@ bool WriteState(const std::filesystem::path& file, const nlohmann::ordered_json&
   out << state.dump(2) << '\n';
   out.close();
   return static_cast<bool>(out);
+}
+
+bool WriteStateIfAsked(World& world, const std::string& file) {
+  if (file.empty() || WriteState(file, DumpState(world))) return true;
+  std::cerr << "skylanes: cannot write the state file '" << file << "'\n";
+  return false;
 }
 
 }  // namespace sky

@@ -4,6 +4,7 @@
 // preference with its value.
 
 #include <filesystem>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -16,5 +17,8 @@ class World;
 nlohmann::ordered_json DumpState(World& world);
 // False when the file cannot be written.
 bool WriteState(const std::filesystem::path& file, const nlohmann::ordered_json& state);
+// --state: the state written to `file`, when one is given. False, with a message on standard
+// error, when it cannot be written.
+bool WriteStateIfAsked(World& world, const std::string& file);
 
 }  // namespace sky

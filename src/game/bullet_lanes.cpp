@@ -1,7 +1,6 @@
+#include <glm/glm.hpp>
 #include <optional>
 #include <string>
-
-#include <glm/glm.hpp>
 
 #include "game/game_manager.h"
 #include "online/parse_decimal_int32.h"
@@ -25,12 +24,22 @@ constexpr int kLanes = 3;
 constexpr float kBulletTop = 9.61f;
 constexpr float kBulletSpacing = 0.6f;
 
-bool StandsOn(const Gun& gun, int32_t lane) { return gun.location == lane; }
-bool Fires(const Gun& gun) { return gun.location >= 1 && !gun.inAnimation; }
-bool Moving(const Gun& gun) { return gun.location >= 1 && gun.inAnimation; }
-bool Out(const Gun& gun) { return gun.location == 0; }
+bool StandsOn(const Gun& gun, int32_t lane) {
+  return gun.location == lane;
+}
+bool Fires(const Gun& gun) {
+  return gun.location >= 1 && !gun.inAnimation;
+}
+bool Moving(const Gun& gun) {
+  return gun.location >= 1 && gun.inAnimation;
+}
+bool Out(const Gun& gun) {
+  return gun.location == 0;
+}
 
-Gun& GunAt(const GameManager& gm, size_t index) { return Require(gm.guns[index], "guns"); }
+Gun& GunAt(const GameManager& gm, size_t index) {
+  return Require(gm.guns[index], "guns");
+}
 
 // Full speed unless the lane's nearest sign is of another kind than a gun on the lane.
 bool LaneMatches(const GameManager& gm, int32_t lane) {
@@ -74,7 +83,8 @@ void GameManager::BulletPass() {
       Node& bullet = stream.Child(j);
       const glm::vec3 p = bullet.LocalPosition();
       if (p.y <= kBulletTop) {
-        bullet.SetLocalPosition({p.x, p.y + dt * (s * static_cast<float>(bulletSpeed)) / 100.0f, p.z});
+        bullet.SetLocalPosition(
+            {p.x, p.y + dt * (s * static_cast<float>(bulletSpeed)) / 100.0f, p.z});
         continue;
       }
       const glm::vec3 last = Require(bulletsLast[lane], "bulletsLast").LocalPosition();
@@ -115,14 +125,24 @@ Sequence GameManager::SetOnBullet(Node* tr) {
   Require(bullet.Get(), "tr").SetActive(true);
 }
 
-void GameManager::BulletSpeed(Node* go) { bulletSpeed = ReadInteger(go); }
+void GameManager::BulletSpeed(Node* go) {
+  bulletSpeed = ReadInteger(go);
+}
 
-void GameManager::BtnTest() { Log::Write("CliclHasBeenTested!!"); }
+void GameManager::BtnTest() {
+  Log::Write("CliclHasBeenTested!!");
+}
 
-void GameManager::BtnSpeedSet(Node* go) { speed = ReadInteger(go); }
+void GameManager::BtnSpeedSet(Node* go) {
+  speed = ReadInteger(go);
+}
 
-void GameManager::BtnMinSet(Node* go) { signMin = ReadInteger(go); }
+void GameManager::BtnMinSet(Node* go) {
+  signMin = ReadInteger(go);
+}
 
-void GameManager::BtnMaxSet(Node* go) { signMax = ReadInteger(go); }
+void GameManager::BtnMaxSet(Node* go) {
+  signMax = ReadInteger(go);
+}
 
 }  // namespace sky

@@ -9,6 +9,7 @@
 
 #include "platform/component.h"
 #include "platform/handle.h"
+#include "platform/scene_error.h"
 #include "platform/sequence.h"
 #include "platform/visuals.h"
 
@@ -28,6 +29,9 @@ class GameManager : public Component {
  public:
   // The current game manager; null before one has woken and once its node is destroyed.
   static GameManager* Instance() { return _instance.Get(); }
+  // The current game manager for code that cannot go on without one: a SceneError (which
+  // stops the calling operation) when there is none.
+  static GameManager& Current() { return Require(Instance(), "GameManager.Instance"); }
 
   // --- Fields, in declared order. Scene references are set by the scene builder.
  private:

@@ -60,7 +60,9 @@ Image& SecondGunGauge(const GameManager& gm) {
   return Require(gm.gunHolder, "gunHolder").Child(kSecondGun).Child(0).RequireComponent<Image>();
 }
 
-Node& LevelBar(const GameManager& gm) { return Require(gm.LevelBarUI, "LevelBarUI"); }
+Node& LevelBar(const GameManager& gm) {
+  return Require(gm.LevelBarUI, "LevelBarUI");
+}
 
 void ShowLevelTexts(const GameManager& gm) {
   Node& bar = LevelBar(gm);
@@ -74,7 +76,9 @@ Animator& UpgradePresenter(const GameManager& gm) {
   return Require(panel.Parent(), "upgradePanel's parent").RequireComponent<Animator>();
 }
 
-MenuManager& Menus(const GameManager& gm) { return Require(gm.mManager, "mManager"); }
+MenuManager& Menus(const GameManager& gm) {
+  return Require(gm.mManager, "mManager");
+}
 
 // Counts an ad occasion and shows the interstitial on every second one. An ad that cannot
 // be shown must not cost the player the level-up, so failures stop only this step.
@@ -102,7 +106,8 @@ int32_t GameManager::GetUfoNumForLevel(int32_t lvl) const {
 
 // Only two-sign rows have a chance table; every other count is the three-sign chance.
 int32_t GameManager::GetUfoPossibility(int32_t num) const {
-  if (num == 2) return InTable(Level) ? kTwoSignChance[static_cast<size_t>(Level)] : kTwoSignChanceAbove;
+  if (num == 2)
+    return InTable(Level) ? kTwoSignChance[static_cast<size_t>(Level)] : kTwoSignChanceAbove;
   return InTable(Level) ? 0 : kThreeSignChanceAbove;
 }
 
@@ -132,8 +137,8 @@ void GameManager::ApplyLevelSettings() {
 void GameManager::ShowAndSetLevel(bool first) {
   Log::Write("ShowAndSetLevel(" + std::to_string(Level) + ")");
   int32_t target = GetUfoNumForLevel(WrapAdd(Level, 1));
-  Log::Write("ShowAndSetLevel lnext:" + std::to_string(target) + "   des:" +
-             std::to_string(UfoDestroyed) + "   num:" + std::to_string(UfoNumber));
+  Log::Write("ShowAndSetLevel lnext:" + std::to_string(target) +
+             "   des:" + std::to_string(UfoDestroyed) + "   num:" + std::to_string(UfoNumber));
   if (first) {
     ShowLevelTexts(*this);
     ApplyLevelSettings();
@@ -151,16 +156,22 @@ void GameManager::ShowAndSetLevel(bool first) {
       static_cast<float>(UfoDestroyed) / static_cast<float>(target));
 }
 
-void GameManager::UfoNumberAdder(int32_t opprand) { UfoNumber = WrapAdd(UfoNumber, opprand); }
+void GameManager::UfoNumberAdder(int32_t opprand) {
+  UfoNumber = WrapAdd(UfoNumber, opprand);
+}
 
 void GameManager::UfoDestroyFunction() {
   UfoDestroyed = WrapAdd(UfoDestroyed, 1);
   ShowAndSetLevel(false);
 }
 
-void GameManager::SetSignMin() { signMin = SignBand(Level).first; }
+void GameManager::SetSignMin() {
+  signMin = SignBand(Level).first;
+}
 
-void GameManager::SetSignMax() { signMax = SignBand(Level).second; }
+void GameManager::SetSignMax() {
+  signMax = SignBand(Level).second;
+}
 
 Sequence GameManager::LvlUp() {
   StartSequence(SetCoinCo());

@@ -8,12 +8,12 @@
 #include "platform/random.h"
 #include "platform/scene_error.h"
 #include "playfield/gun.h"
+#include "playfield/lane_positions.h"
 #include "targets/rocket_code.h"
 
 namespace sky {
 namespace {
 
-constexpr int kLaneCount = 3;
 constexpr int kRocketTutorialStep = 3;
 
 // The scheduler rolls r in [0, kRollRange); below kStrikeRolls it strikes lane r mod 3 + 1.
@@ -23,19 +23,7 @@ constexpr float kBeforeRoll = 2.0f;
 constexpr float kCoolDown = 4.0f;
 constexpr float kStrikeTime = 12.0f;  // the strike animation plays within it
 
-// Where the rocket starts its flight, by strike lane.
-constexpr std::array<glm::vec3, kLaneCount> kRocketStart{{
-    {-2.0f, -1.42f, 4.92f},
-    {0.0f, -1.42f, 6.6f},
-    {2.0f, -1.42f, 4.92f},
-}};
 
-// A gun's rest position, by lane.
-constexpr std::array<glm::vec3, kLaneCount> kGunRest{{
-    {-1.95f, 0.2f, 2.07f},
-    {0.0f, 0.2f, 3.58f},
-    {1.95f, 0.2f, 2.07f},
-}};
 
 // The gauge fills from empty to full in about 200 steps of kHolderStep seconds.
 constexpr float kHolderStep = 0.05f;

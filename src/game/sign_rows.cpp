@@ -1,8 +1,7 @@
 #include <array>
+#include <glm/glm.hpp>
 #include <optional>
 #include <string>
-
-#include <glm/glm.hpp>
 
 #include "game/game_manager.h"
 #include "platform/handle.h"
@@ -14,7 +13,7 @@
 #include "platform/time.h"
 #include "playfield/gun.h"
 #include "targets/floating_sign.h"
-#include "targets/sign_home.h"
+#include "playfield/lane_positions.h"
 
 namespace sky {
 namespace {
@@ -34,7 +33,7 @@ constexpr float kNoNearestSign = 10.0f;  // signs at this height or above are no
 constexpr float kPickupHeight = -0.1f;
 constexpr float kPickupDepth = -2.6f;
 
-constexpr int32_t kBombPick = 3;  // the pickup draw's value that brings a pickup
+constexpr int32_t kPickupRoll = 3;  // the pickup draw's value that brings a pickup
 constexpr int32_t kBombKind = 1;  // the kind draw's value that makes it a bomb
 constexpr int32_t kBombTutorial = 1;
 constexpr int32_t kBombTutorialDelay = 8;
@@ -57,9 +56,13 @@ bool AnySignActive(const Node& row) {
 }
 
 // A sign can fire its beam only while its armed marker shows.
-bool Armed(const Node& sign) { return sign.ActiveSelf() && sign.Child(kBeam).Child(0).ActiveSelf(); }
+bool Armed(const Node& sign) {
+  return sign.ActiveSelf() && sign.Child(kBeam).Child(0).ActiveSelf();
+}
 
-bool Breaking(const Node& sign) { return sign.Child(kBreakEffect).ActiveSelf(); }
+bool Breaking(const Node& sign) {
+  return sign.Child(kBreakEffect).ActiveSelf();
+}
 
 // Keeps minFS on the lowest active sign of each slot index.
 void UpdateNearestSigns(GameManager& gm, const Node& row) {
@@ -110,7 +113,7 @@ float Descend(GameManager& gm, Node& row, float y) {
 // of the pickup, if any.
 std::optional<int> DrawPickup(GameManager& gm, Node& row) {
   Random& rng = gm.Rng();
-  if (rng.Range(0, gm.ItemChanceValue()) != kBombPick) return std::nullopt;
+  if (rng.Range(0, gm.ItemChanceValue()) != kPickupRoll) return std::nullopt;
   const bool bomb = rng.Range(0, 4) == kBombKind;
   if (bomb && !gm.tuto_2_bomb) gm.StartSequence(gm.TutoEnableCo(kBombTutorial, kBombTutorialDelay));
   if (!bomb && !gm.tuto_3_time) {

@@ -6,7 +6,7 @@
 namespace sky {
 
 void TutoPart::DisableThis() {
-  Require(GameManager::Instance(), "GameManager.Instance").TutoDisable();
+  GameManager::Current().TutoDisable();
 }
 
 OperationTable TutoPart::Operations() const {

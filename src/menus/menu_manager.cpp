@@ -18,9 +18,6 @@ constexpr float kResetDelay = 0.3f;         // scaled seconds: 3 real seconds at
 constexpr int kTutorialPages = 4;
 constexpr int kMainScene = 0;
 
-GameManager& Manager() {
-  return Require(GameManager::Instance(), "GameManager.Instance");
-}
 
 void Show(Node* node, const char* name, bool shown) {
   Require(node, name).SetActive(shown);
@@ -33,7 +30,7 @@ void MenuManager::Start() {
 }
 
 void MenuManager::StartGame() {
-  GameManager& gm = Manager();
+  GameManager& gm = GameManager::Current();
   GetTime().time_scale = 1.0f;
   Node& upgrades =
       Require(Require(gm.upgradePanel, "upgradePanel").Parent(), "upgradePanel's parent");
@@ -50,7 +47,7 @@ void MenuManager::StartGame() {
 }
 
 void MenuManager::PauseGame() {
-  GameManager& gm = Manager();
+  GameManager& gm = GameManager::Current();
   Show(pausePanel, "pausePanel", true);
   Require(gm.sound_shoot, "sound_shoot").Pause();
   GetTime().time_scale = 0.0f;
@@ -59,7 +56,7 @@ void MenuManager::PauseGame() {
 
 // Also the way out of a tutorial page that froze play.
 void MenuManager::ResumeGame() {
-  GameManager& gm = Manager();
+  GameManager& gm = GameManager::Current();
   Show(pausePanel, "pausePanel", false);
   if (gm.soundV == 1) Require(gm.sound_shoot, "sound_shoot").Play();
   GetTime().time_scale = 1.0f;
@@ -69,7 +66,7 @@ void MenuManager::ResumeGame() {
 }
 
 void MenuManager::GameOver() {
-  GameManager& gm = Manager();
+  GameManager& gm = GameManager::Current();
   gm.StartSequence(gm.SetCoinCo());
   Show(gameOverPanel, "gameOverPanel", true);
   Require(gm.sound_shoot, "sound_shoot").Pause();
@@ -81,7 +78,7 @@ void MenuManager::GameOver() {
 }
 
 void MenuManager::ResetGame() {
-  GameManager& gm = Manager();
+  GameManager& gm = GameManager::Current();
   GetTime().time_scale = 1.0f;
   gm.SavePlayerPref();
   PreferenceStore& prefs = Prefs();

@@ -17,7 +17,7 @@ using ApplyUpgrade = void (GameManager::*)();
 // only with the rest of the progress at the end of the run.
 void Purchase(PreferenceStore& prefs, int32_t GameManager::*levelField, std::string_view key,
               ApplyUpgrade apply) {
-  GameManager& gm = Require(GameManager::Instance(), "GameManager.Instance");
+  GameManager& gm = GameManager::Current();
   int32_t& level = gm.*levelField;
   const int32_t price = UpgradePrice(level);
   if (gm.coin < price) return;

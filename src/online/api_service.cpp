@@ -47,9 +47,12 @@ Sequence APIService::CallApiPost(std::string relativeUrl, RequestModel requestBo
   if (success) success(true);
   Log::Write("API " + response);
   const bool failed = request->IsNetworkError() || request->IsHttpError();
+  const std::string reason = request->ErrorMessage();
   request.reset();
   if (failed) {
     Log::Write("API HttpError" + response);
+    // Why the transfer failed, which the response text cannot say.
+    if (!reason.empty()) Log::Write("API network error: " + reason);
     co_return;
   }
   if (APIMethod == "GetRecord" || APIMethod == "SetRecord") {
@@ -63,7 +66,7 @@ void APIService::HandleRecordResponse(const std::string& text) {
   const User& user = record.user;
   Log::Write("U=  di:" + user.DeviceId.value_or("") + "  id:" + std::to_string(user.Id) +
              "  r:" + (user.Record ? std::to_string(*user.Record) : std::string()));
-  GameManager& gm = Require(GameManager::Instance(), "GameManager.Instance");
+  GameManager& gm = GameManager::Current();
   gm.SetRank(record.rank);
   if (user.Record) gm.SetRecord(*user.Record);
 }

@@ -21,9 +21,6 @@ constexpr float kFuseSeconds = 0.1f;
 constexpr float kExplosionSeconds = 1.0f;
 constexpr float kWormHoleSeconds = 10.0f;
 
-GameManager& Manager() {
-  return Require(GameManager::Instance(), "GameManager.Instance");
-}
 
 // Shows the bomb whole (its two visible parts) or shattered (its explosion).
 void ShowBombWhole(Node& bomb, bool whole) {
@@ -43,7 +40,7 @@ Sequence Floor::BombExplode(Node* bomb) {
   Node& row = Require(node.Parent(), "bomb row");
   node.Child(kExplosionChild).SetActive(true);
   node.RequireComponent<Collider>().SetEnabled(false);
-  if (Manager().soundV == 1) Require(Manager().sound_bombexplode, "sound_bombexplode").Play();
+  if (GameManager::Current().soundV == 1) Require(GameManager::Current().sound_bombexplode, "sound_bombexplode").Play();
   co_await WaitSeconds{kFuseSeconds};
 
   ShowBombWhole(node, false);
@@ -63,10 +60,10 @@ Sequence Floor::BombExplode(Node* bomb) {
 
 Sequence Floor::WormHoleFunction(int32_t anum) {
   timerAN = anum;
-  Manager().wormhole = true;
+  GameManager::Current().wormhole = true;
   co_await WaitSeconds{kWormHoleSeconds};
   // A later wormhole took over the token: its own sequence ends the slowdown.
-  if (timerAN == anum) Manager().wormhole = false;
+  if (timerAN == anum) GameManager::Current().wormhole = false;
 }
 
 }  // namespace sky

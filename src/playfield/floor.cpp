@@ -36,9 +36,6 @@ std::string FloatText(float value) {
   return std::string(buffer, result.ptr);
 }
 
-GameManager& Manager() {
-  return Require(GameManager::Instance(), "GameManager.Instance");
-}
 
 // What the pointer's screen position lies over, if anything.
 std::optional<RaycastHit> CastPointer(World& world) {
@@ -110,11 +107,11 @@ void CloseTutorialFor(Floor& floor, bool GameManager::*seen, bool log_time_set) 
   if (time.time_scale < 1.0f) {
     if (log_time_set) Log::Write("TimeSet");
     time.time_scale = 1.0f;
-    Manager().TutoDisable();
+    GameManager::Current().TutoDisable();
   }
-  if (!(Manager().*seen)) {
-    Manager().*seen = true;
-    Manager().TutoDisable();
+  if (!(GameManager::Current().*seen)) {
+    GameManager::Current().*seen = true;
+    GameManager::Current().TutoDisable();
   }
 }
 

@@ -8,13 +8,10 @@
 #include "platform/animator.h"
 #include "platform/log.h"
 #include "platform/node.h"
+#include "playfield/lane_positions.h"
 
 namespace sky {
 namespace {
-
-// Where a gun stands at rest in lanes 1 to 3, in its parent's space.
-constexpr std::array<glm::vec3, 3> kRestPositions{
-    {{-1.95f, 0.2f, 2.07f}, {0.0f, 0.2f, 3.58f}, {1.95f, 0.2f, 2.07f}}};
 
 // The shortest text that reads back as the same float, as the log has always shown them.
 std::string FloatText(float value) {
@@ -32,8 +29,8 @@ void Gun::EndAnimations() {
   node.Child(0).RequireComponent<Animator>().SetInteger("state", 0);
   // Root motion off while the gun is put in place, so the animation does not fight it.
   animator.apply_root_motion = false;
-  if (location >= 1 && location <= static_cast<int32_t>(kRestPositions.size())) {
-    node.SetLocalPosition(kRestPositions[location - 1]);
+  if (location >= 1 && location <= static_cast<int32_t>(kGunRest.size())) {
+    node.SetLocalPosition(kGunRest[location - 1]);
   }
   animator.apply_root_motion = true;
   const glm::vec3 at = node.LocalPosition();

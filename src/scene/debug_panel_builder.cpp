@@ -16,7 +16,11 @@ constexpr float kFont = 26.0f;
 constexpr glm::vec2 kControlSize{130.0f, 56.0f};
 constexpr float kRowPitch = 72.0f;
 constexpr float kFirstRowY = -48.0f;  // from the panel's top edge
-constexpr float kColumnX = 70.0f;     // fields left of the centre, buttons right
+constexpr float kControlGap = 10.0f;  // between a field and its button
+// Fields left of the panel's centre, their buttons right of it.
+constexpr float kColumnX = (kControlSize.x + kControlGap) * 0.5f;
+constexpr float kPanelWidth = 300.0f;
+constexpr float kPanelInset = 170.0f;  // its centre, from the left edge
 constexpr glm::vec4 kFieldFace{0.9f, 0.92f, 0.96f, 1.0f};
 
 struct Control {
@@ -53,13 +57,13 @@ void BuildDebugPanel(Node& canvas, GameManager& gm, bool shown) {
   constexpr int kRows = static_cast<int>(kControls.size()) + 1;  // and the click test
   Node& panel = AddElement(
       canvas, "DebugPanel",
-      {{300.0f, -2.0f * kFirstRowY + kRowPitch * (kRows - 1)}, kLeft, {170.0f, 0.0f}});
+      {{kPanelWidth, -2.0f * kFirstRowY + kRowPitch * (kRows - 1)}, kLeft, {kPanelInset, 0.0f}});
   AddImage(panel, kHudBack);
   for (int row = 0; row < static_cast<int>(kControls.size()); ++row) {
     AddControl(panel, kControls[static_cast<size_t>(row)], row);
   }
   AddButton(panel, "TestButton", "Test", gm, "BtnTest",
-            {{2.0f * kControlSize.x + 10.0f, kControlSize.y}, kTop, {0.0f, RowY(kRows - 1)}});
+            {{2.0f * kControlSize.x + kControlGap, kControlSize.y}, kTop, {0.0f, RowY(kRows - 1)}});
   panel.SetActive(shown);
 }
 

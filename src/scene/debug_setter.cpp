@@ -6,14 +6,13 @@
 namespace sky {
 namespace {
 
-GameManager& Manager() { return Require(GameManager::Instance(), "GameManager.Instance"); }
 
 }  // namespace
 
-void DebugSetter::BulletSpeed() { Manager().BulletSpeed(field); }
-void DebugSetter::BtnSpeedSet() { Manager().BtnSpeedSet(field); }
-void DebugSetter::BtnMinSet() { Manager().BtnMinSet(field); }
-void DebugSetter::BtnMaxSet() { Manager().BtnMaxSet(field); }
+void DebugSetter::BulletSpeed() { GameManager::Current().BulletSpeed(field); }
+void DebugSetter::BtnSpeedSet() { GameManager::Current().BtnSpeedSet(field); }
+void DebugSetter::BtnMinSet() { GameManager::Current().BtnMinSet(field); }
+void DebugSetter::BtnMaxSet() { GameManager::Current().BtnMaxSet(field); }
 
 OperationTable DebugSetter::Operations() const {
   static constexpr Operation kOperations[] = {

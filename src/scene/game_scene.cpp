@@ -3,6 +3,7 @@
 #include "ads/google_interstitial_ads.h"
 #include "game/game_manager.h"
 #include "menus/menu_manager.h"
+#include "online/api_service.h"
 #include "platform/canvas.h"
 #include "platform/node.h"
 #include "platform/world.h"
@@ -57,6 +58,7 @@ void BuildGameScene(World& world, const SceneContent& content, const SceneOption
   AddSoundSources(world.CreateNode("Sounds"), content.sounds, gm);
   BuildInterface(world, content, options, gm, menu);
   gm.googleInterstitial = &world.CreateNode("Ads").AddComponent<GoogleInterstitialAds>();
+  world.CreateNode("RecordService").AddComponent<APIService>();
 }
 
 }  // namespace sky::scene

@@ -21,6 +21,10 @@ constexpr float kPriceFont = 34.0f;
 constexpr Placement kTitle{{700.0f, 120.0f}, kCentre, {0.0f, 300.0f}};
 constexpr Placement kHint{{680.0f, 80.0f}, kCentre, {0.0f, 210.0f}};
 constexpr glm::vec2 kWideButton{360.0f, 110.0f};
+constexpr Placement kMiddleButton{kWideButton, kCentre, {0.0f, -60.0f}};
+// The level-up panel's button sits below the upgrade panel that slides in over it, and
+// above the floor pads, so that a tap on it does not also land on a pad.
+constexpr Placement kContinueButton{kWideButton, kCentre, {0.0f, -330.0f}};
 
 void AddTitle(Node& panel, std::string title, std::string hint) {
   AddText(panel, "Title", std::move(title), kTitleFont, kTitle);
@@ -30,15 +34,14 @@ void AddTitle(Node& panel, std::string title, std::string hint) {
 Node& AddMenuPanel(Node& canvas, MenuManager& menu) {
   Node& panel = AddDimPanel(canvas, "MenuPanel", true);
   AddTitle(panel, "SKY LANES", "Drag a gun to another lane. Break the signs.");
-  AddButton(panel, "StartButton", "PLAY", menu, "StartGame", {kWideButton, kCentre, {0.0f, -60.0f}});
+  AddButton(panel, "StartButton", "PLAY", menu, "StartGame", kMiddleButton);
   return panel;
 }
 
 Node& AddPausePanel(Node& canvas, MenuManager& menu) {
   Node& panel = AddDimPanel(canvas, "PausePanel", false);
   AddTitle(panel, "PAUSED", "The board waits for you.");
-  AddButton(panel, "ResumeButton", "RESUME", menu, "ResumeGame",
-            {kWideButton, kCentre, {0.0f, -60.0f}});
+  AddButton(panel, "ResumeButton", "RESUME", menu, "ResumeGame", kMiddleButton);
   return panel;
 }
 
@@ -48,12 +51,10 @@ Node& AddGameOverPanel(Node& canvas) {
   return panel;
 }
 
-// The continue button sits low, below the upgrade panel that slides in over this one.
 Node& AddLevelUpPanel(Node& canvas, GameManager& gm) {
   Node& panel = AddDimPanel(canvas, "LevelUpPanel", false);
   AddTitle(panel, "LEVEL UP!", "Spend your coins on upgrades.");
-  AddButton(panel, "ContinueButton", "CONTINUE", gm, "LvlUpDisable",
-            {kWideButton, kCentre, {0.0f, -470.0f}});
+  AddButton(panel, "ContinueButton", "CONTINUE", gm, "LvlUpDisable", kContinueButton);
   return panel;
 }
 
@@ -68,8 +69,15 @@ constexpr std::array<UpgradeEntry, 3> kUpgradeEntries{{
     {"BulletSpeed", "SPEED", "SpeedUp"},
     {"LaserPower", "LASER", "LaserUp"},
 }};
+// Three cards side by side, each a button: the name on top, the level, the price tag below.
+constexpr glm::vec2 kUpgradePanelSize{690.0f, 320.0f};
 constexpr glm::vec2 kEntrySize{210.0f, 300.0f};
 constexpr float kEntryPitch = 230.0f;
+constexpr glm::vec2 kPriceSize{170.0f, 56.0f};
+constexpr Placement kPriceTagPlace{kPriceSize, kBottom, {0.0f, 40.0f}};
+constexpr Placement kPriceTextPlace{kPriceSize, kCentre, {}};
+constexpr Placement kEntryLevelPlace{{180.0f, 100.0f}, kCentre, {0.0f, 30.0f}};
+constexpr Placement kEntryNamePlace{{200.0f, 40.0f}, kTop, {0.0f, -30.0f}};
 
 void AddUpgradeEntry(Node& panel, int index, MenuManager& menu) {
   const UpgradeEntry& entry = kUpgradeEntries[static_cast<size_t>(index)];
@@ -77,11 +85,11 @@ void AddUpgradeEntry(Node& panel, int index, MenuManager& menu) {
                           {kEntrySize, kCentre, {kEntryPitch * static_cast<float>(index - 1), 0.0f}});
   AddImage(card, kCardFace);
   MakeButton(card, menu, entry.operation);
-  Node& price = AddElement(card, "Price", {{170.0f, 56.0f}, kBottom, {0.0f, 40.0f}});
+  Node& price = AddElement(card, "Price", kPriceTagPlace);
   AddImage(price, kPriceTag, false);
-  AddText(price, "PriceTxt", "100", kPriceFont, {{170.0f, 56.0f}, kCentre, {}}).color = kTextDark;
-  AddText(card, "LevelTxt", "1", kEntryLevelFont, {{180.0f, 100.0f}, kCentre, {0.0f, 30.0f}});
-  AddText(card, "Name", entry.caption, kEntryNameFont, {{200.0f, 40.0f}, kTop, {0.0f, -30.0f}});
+  AddText(price, "PriceTxt", "100", kPriceFont, kPriceTextPlace).color = kTextDark;
+  AddText(card, "LevelTxt", "1", kEntryLevelFont, kEntryLevelPlace);
+  AddText(card, "Name", entry.caption, kEntryNameFont, kEntryNamePlace);
 }
 
 struct TutorialPage {
@@ -123,7 +131,7 @@ void BuildUpgradePanel(Node& canvas, const SceneContent& content, MenuManager& m
   Node& holder = AddFill(canvas, "Upgrades");
   holder.AddComponent<Animator>().controller = content.animations.upgrade_panel;
   Node& panel = AddElement(holder, kUpgradePanelName,
-                           {{690.0f, 320.0f}, kCentre, glm::vec2(kUpgradePanelHidden)});
+                           {kUpgradePanelSize, kCentre, glm::vec2(kUpgradePanelHidden)});
   for (int i = 0; i < static_cast<int>(kUpgradeEntries.size()); ++i) {
     AddUpgradeEntry(panel, i, menu);
   }

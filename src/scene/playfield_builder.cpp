@@ -80,7 +80,7 @@ Gun& AddGun(Node& guns, int type, int lane, const SceneContent& content) {
 
 RocketCode& BuildRocket(World& world, const SceneContent& content) {
   Node& node = world.CreateNode("Rocket");
-  node.SetLocalPosition(kRocketStartLane1);
+  node.SetLocalPosition(kRocketStart[0]);
   auto& rocket = node.AddComponent<RocketCode>();
   node.AddComponent<Animator>().controller = content.animations.rocket;
   AddMesh(node, kRocketBodyName, MeshShape::kCylinder, content.look.rocket, glm::vec3(0.0f),

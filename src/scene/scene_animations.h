@@ -35,7 +35,7 @@ inline constexpr float kRocketEndSeconds = 2.5f;
 // From the rocket's start to the gun it strikes, in the rocket's own space.
 inline constexpr glm::vec3 kRocketImpactOffset{0.0f, 1.62f, -2.9f};
 // The upgrade panel's local positions: shown, and out of sight below the screen.
-inline constexpr glm::vec3 kUpgradePanelShown{0.0f, -150.0f, 0.0f};
+inline constexpr glm::vec3 kUpgradePanelShown{0.0f, -100.0f, 0.0f};
 inline constexpr glm::vec3 kUpgradePanelHidden{0.0f, -1100.0f, 0.0f};
 
 // Child names the clips address.

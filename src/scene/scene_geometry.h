@@ -7,18 +7,17 @@
 
 #include <glm/glm.hpp>
 
+#include "playfield/lane_positions.h"
+
 namespace sky::scene {
 
 inline constexpr int kLanes = 3;
 
-// A sign's home in its row, by slot (lanes 1 to 3): the middle lane stands forward.
-inline constexpr std::array<glm::vec3, kLanes> kSignHome{
-    {{-2.0f, -0.8f, -3.4f}, {0.0f, -0.8f, -2.0f}, {2.0f, -0.8f, -3.4f}}};
-// A gun at rest, by lane, in the space of the guns' parent (the floor, at the origin).
-inline constexpr std::array<glm::vec3, kLanes> kGunRest{
-    {{-1.95f, 0.2f, 2.07f}, {0.0f, 0.2f, 3.58f}, {1.95f, 0.2f, 2.07f}}};
-// Where the rocket starts its strike, by lane (the scheduler puts it there).
-inline constexpr glm::vec3 kRocketStartLane1{-2.0f, -1.42f, 4.92f};
+// Signs' homes, guns' rests and the rocket's starts, by lane (the floor, which holds the
+// guns, stands at the origin).
+using sky::kGunRest;
+using sky::kRocketStart;
+using sky::kSignHome;
 
 // Sign rows: local heights under SignsParent, which stands at the origin, so a sign's world
 // height is its row's height + kSignHome's y. Rows are recycled at or below kRecycleHeight
@@ -29,7 +28,7 @@ inline constexpr int kRowCount = 4;
 inline constexpr float kRecycleHeight = 1.5f;
 inline constexpr float kRefillHeight = 10.5f;
 inline constexpr float kRowSpacing = (kRefillHeight - kRecycleHeight) / kRowCount;
-inline constexpr int kRowSlots = 5;  // three signs, the wormhole, the bomb
+// A row's slots: the signs of lanes 1 to 3, then the wormhole and the bomb.
 inline constexpr int kWormholeSlot = 3;
 inline constexpr int kBombSlot = 4;
 // A pickup's place in its row, at the x of its lane's sign.

@@ -36,12 +36,15 @@ AudioClip Melody(std::initializer_list<float> pitches, float seconds, Waveform w
   return MixClips(parts);
 }
 
+AudioClip Silence(float seconds) { return Tone({seconds, 0.0f, 0.0f, Waveform::kSine, 0.0f}); }
+
+// One shot and the gap to the next; the loop makes the stream.
 AudioClip Shoot() {
-  // One shot and the gap to the next; the loop makes the stream.
   constexpr float kShot = 0.05f, kCycle = 0.11f;
-  const AudioClip pew = Tone({kShot, 1100.0f, 320.0f, Waveform::kSquare, 0.2f, {0.002f, 0.02f, 8.0f}});
-  const AudioClip gap = Tone({kCycle, 0.0f, 0.0f, Waveform::kSine, 0.0f});
-  const MixPart parts[] = {{&gap, 0.0f, 1.0f}, {&pew, 0.0f, 1.0f}};
+  const AudioClip pew =
+      Tone({kShot, 1100.0f, 320.0f, Waveform::kSquare, 0.2f, {0.002f, 0.02f, 8.0f}});
+  const AudioClip cycle = Silence(kCycle);
+  const MixPart parts[] = {{&cycle, 0.0f, 1.0f}, {&pew, 0.0f, 1.0f}};
   return MixClips(parts);
 }
 

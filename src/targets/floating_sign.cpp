@@ -11,7 +11,7 @@
 #include "platform/random.h"
 #include "platform/scene_error.h"
 #include "platform/visuals.h"
-#include "targets/sign_home.h"
+#include "playfield/lane_positions.h"
 
 namespace sky {
 namespace {
@@ -36,7 +36,6 @@ constexpr float kFlashHold = 0.5f;
 constexpr float kFlashRed = 0.8301887f;
 constexpr float kFlashBlue = 0.04883467f;
 
-GameManager& Manager() { return Require(GameManager::Instance(), "GameManager.Instance"); }
 
 // The first entry of a per-kind table is kind 1's, the second every other kind's.
 template <class Table>
@@ -44,9 +43,13 @@ const auto& ForKind(const Table& table, int32_t type) {
   return table.at(type == 1 ? 0 : 1);
 }
 
-TextMesh& CountLabel(const Node& sign) { return sign.Child(kCountLabel).RequireComponent<TextMesh>(); }
+TextMesh& CountLabel(const Node& sign) {
+  return sign.Child(kCountLabel).RequireComponent<TextMesh>();
+}
 
-Node& LaserFlash() { return Require(Manager().LaserBeam, "LaserBeam").Child(0); }
+Node& LaserFlash() {
+  return Require(GameManager::Current().LaserBeam, "LaserBeam").Child(0);
+}
 
 void SetFlashOpacity(float opacity) {
   LaserFlash().RequireComponent<SpriteRenderer>().color = {kFlashRed, 0.0f, kFlashBlue, opacity};
@@ -55,7 +58,7 @@ void SetFlashOpacity(float opacity) {
 }  // namespace
 
 void FloatingSign::Reset() {
-  GameManager& gm = Manager();
+  GameManager& gm = GameManager::Current();
   Node& sign = GetNode();
   sign.SetLocalPosition(SignHome(sign.SiblingIndex() + 1));
   Node& beam = sign.Child(kBeam);
@@ -63,8 +66,10 @@ void FloatingSign::Reset() {
   beam.Child(0).SetActive(true);
   sign.Child(kBody).SetActive(true);
   type = Rng().Range(1, WrapAdd(gm.signKindsNumber, 1));
-  sign.Child(kParticles).RequireComponent<ParticleSystem>().material = ForKind(gm.ParticleEfMat, type);
-  sign.Child(kCountLabel).Child(0).RequireComponent<SpriteRenderer>().sprite = ForKind(gm.SignShapes, type);
+  sign.Child(kParticles).RequireComponent<ParticleSystem>().material =
+      ForKind(gm.ParticleEfMat, type);
+  sign.Child(kCountLabel).Child(0).RequireComponent<SpriteRenderer>().sprite =
+      ForKind(gm.SignShapes, type);
   times = Rng().Range(gm.signMin, gm.signMax);
   coin = times / kCoinDivisor;
   CountLabel(sign).text = std::to_string(times);
@@ -83,14 +88,14 @@ void FloatingSign::OnTriggerEnter(Collider& other) {
   if (hit.CompareTag("Bullet")) {
     hit.SetActive(false);
     if (times <= 0) return;  // a breaking sign swallows bullets
-    GameManager& gm = Manager();
+    GameManager& gm = GameManager::Current();
     StartSequence(TimesDecreasement(times, gm.bulletDamage));
     times = WrapSub(times, gm.bulletDamage);
     gm.Score = WrapAdd(gm.Score, gm.bulletDamage);
     gm.SetScoreText(true);
     if (times <= 0) StartSequence(DestroyObj());
   } else if (hit.CompareTag("Laser")) {
-    SignHit(Manager().laserDamage);
+    SignHit(GameManager::Current().laserDamage);
     StartSequence(LaserBeamOnOfff());
   }
 }
@@ -98,7 +103,7 @@ void FloatingSign::OnTriggerEnter(Collider& other) {
 void FloatingSign::SignHit(int32_t Damage) {
   Log::Write("SignHit");
   if (times <= 0) return;
-  GameManager& gm = Manager();
+  GameManager& gm = GameManager::Current();
   gm.Score = WrapAdd(gm.Score, times);
   times = WrapSub(times, Damage);
   if (times <= 0) {
@@ -130,7 +135,7 @@ Sequence FloatingSign::DestroyObj() {
     sign.Child(kBody).SetActive(false);
     sign.Child(kParticles).SetActive(false);
     sign.RequireComponent<Collider>().SetEnabled(false);
-    GameManager& gm = Manager();
+    GameManager& gm = GameManager::Current();
     if (gm.soundV == 1) Require(gm.sound_ufodestroy, "sound_ufodestroy").Play();
     gm.coin = WrapAdd(gm.coin, coin);
     gm.UfoDestroyFunction();
@@ -140,7 +145,7 @@ Sequence FloatingSign::DestroyObj() {
       sign.SetActive(false);
     }
   }
-  for (FloatingSign*& nearest : Manager().minFS) {
+  for (FloatingSign*& nearest : GameManager::Current().minFS) {
     if (nearest == this) nearest = nullptr;
   }
 }
@@ -162,7 +167,9 @@ Sequence FloatingSign::LaserBeamOnOfff() {
   LaserFlash().SetActive(false);
 }
 
-void FloatingSign::LaserBeamChildOff() { LaserFlash().SetActive(false); }
+void FloatingSign::LaserBeamChildOff() {
+  LaserFlash().SetActive(false);
+}
 
 OperationTable FloatingSign::Operations() const {
   static constexpr Operation kOperations[] = {

@@ -15,9 +15,6 @@ namespace {
 constexpr int kGunCount = 2;
 constexpr int kDestructionChild = 2;
 
-GameManager& Manager() {
-  return Require(GameManager::Instance(), "GameManager.Instance");
-}
 
 // Children 0 and 1 are the rocket itself, shown until the impact.
 void ShowRocketBody(const Node& rocket, bool shown) {
@@ -28,13 +25,13 @@ void ShowRocketBody(const Node& rocket, bool shown) {
 }  // namespace
 
 void RocketCode::RocketSoundOn() {
-  GameManager& gm = Manager();
+  GameManager& gm = GameManager::Current();
   if (gm.soundV == 1) Require(gm.sound_rocket, "sound_rocket").Play();
 }
 
 void RocketCode::DisableChildrens() {
   ShowRocketBody(GetNode(), false);
-  GameManager& gm = Manager();
+  GameManager& gm = GameManager::Current();
   // A gun counts as standing where its `location` says, also in the middle of a move.
   for (int k = 0; k < kGunCount; ++k) {
     if (GunOf(gm, k).location == target) KnockOut(gm, k);
@@ -47,7 +44,7 @@ void RocketCode::ActiveDesObj() {
 
 void RocketCode::GameOverCheck() {
   Log::Write("GameOverCheck()");
-  GameManager& gm = Manager();
+  GameManager& gm = GameManager::Current();
   if (NoGunInPlay(gm)) Require(gm.mManager, "mManager").GameOver();
 }
 

@@ -16,9 +16,6 @@ constexpr int kGunCount = 2;
 // The run ends this long after the last gun is knocked out, so the beam can be seen.
 constexpr float kGameOverDelay = 0.5f;
 
-GameManager& Manager() {
-  return Require(GameManager::Instance(), "GameManager.Instance");
-}
 
 Node& SignOf(const UFOBeam& beam) {
   return Require(beam.GetNode().Parent(), "beam's sign");
@@ -35,7 +32,7 @@ int32_t LaneAt(float x) {
 
 void UFOBeam::beamShot() {
   const int32_t lane = LaneAt(SignOf(*this).LocalPosition().x);
-  GameManager& gm = Manager();
+  GameManager& gm = GameManager::Current();
   for (int k = 0; k < kGunCount; ++k) {
     const Gun& gun = GunOf(gm, k);
     if (gun.location != lane) continue;
@@ -47,12 +44,12 @@ void UFOBeam::beamShot() {
 
 void UFOBeam::GameOverCheck() {
   Log::Write("GameOverCheck()");
-  GameManager& gm = Manager();
+  GameManager& gm = GameManager::Current();
   if (NoGunInPlay(gm)) Require(gm.mManager, "mManager").Invoke("GameOver", kGameOverDelay);
 }
 
 void UFOBeam::beamDisable() {
-  GameManager& gm = Manager();
+  GameManager& gm = GameManager::Current();
   gm.UfoNumber = WrapSub(gm.UfoNumber, 1);
   // The sign leaves unbroken: no score, no coins, no count towards the level.
   SignOf(*this).SetActive(false);

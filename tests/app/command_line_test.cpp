@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <string>
 
+#include "helpers/local_https_record_server.h"
 #include "helpers/run_skylanes.h"
+#include "helpers/test_servers.h"
 #include "helpers/temp_dir.h"
 
 namespace sky {
@@ -48,6 +50,25 @@ TEST(CommandLine, HeadlessRunCreatesTheStoreAndTheLog) {
                "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)");
   sqlite3_finalize(stmt);
   sqlite3_close(db);
+}
+
+// The record loop as a player would run it: the stored record goes to the server and the
+// rank comes back; a server that is not there is logged and the game plays on.
+TEST(CommandLine, PostsTheRecordToTheConfiguredServer) {
+  const test::LocalHttpsRecordServer server;
+  test::TempDir dir;
+  const std::string common = "--headless --realtime --frames 120 --data-dir " +
+                             (dir.path() / "d").string() + " --verbose";
+  const ProcessResult reached = RunSkylanes(common + " --record-server " + server.BaseUrl() +
+                                            " --ca-file " +
+                                            server.Certificates().caCertificate.string());
+  EXPECT_EQ(reached.exit_code, 0);
+  EXPECT_NE(reached.output.find("API SetRecord Done!"), std::string::npos) << reached.output;
+  const ProcessResult refused = RunSkylanes(
+      common + " --record-server https://127.0.0.1:" + std::to_string(test::ClosedPort()));
+  EXPECT_EQ(refused.exit_code, 0);
+  EXPECT_NE(refused.output.find("API HttpError"), std::string::npos) << refused.output;
+  EXPECT_EQ(RunSkylanes("--headless --record-server http://example.com/").exit_code, 2);
 }
 
 TEST(CommandLine, HelpExitsZero) {

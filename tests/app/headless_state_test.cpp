@@ -47,9 +47,9 @@ void WriteText(const std::filesystem::path& file, const std::string& text) {
 
 class HeadlessRun : public ::testing::Test {
  protected:
-  ProcessResult Run(const std::string& extra) {
-    return RunSkylanes("--headless --frames 10 --seed 1 --data-dir " + data.string() +
-                       " --state " + state.string() + " " + extra);
+  ProcessResult Run(const std::string& extra, int frames = 10) {
+    return RunSkylanes("--headless --frames " + std::to_string(frames) + " --seed 1 --data-dir " +
+                       data.string() + " --state " + state.string() + " " + extra);
   }
 
   test::TempDir dir;
@@ -110,6 +110,21 @@ TEST_F(HeadlessRun, ABadScriptExitsTwoNamingItsLineBeforeAnyFrame) {
     EXPECT_NE(run.output.find(bad.line), std::string::npos) << run.output;
     EXPECT_FALSE(std::filesystem::exists(data));
     EXPECT_FALSE(std::filesystem::exists(state));
+  }
+}
+
+// With ads off the interstitial never loads; with them on it does, within a second.
+TEST_F(HeadlessRun, AdsOffMeansNoInterstitialEverLoads) {
+  const auto log = dir.path() / "run.log";
+  for (const bool on : {true, false}) {
+    SCOPED_TRACE(on);
+    std::filesystem::remove(log);
+    const ProcessResult run =
+        Run("--log " + log.string() + (on ? " --ads on" : " --ads off"), 90);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    std::ifstream in(log);
+    const std::string lines((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(lines.find("HandleAdLoaded event received") != std::string::npos, on);
   }
 }
 

@@ -21,12 +21,13 @@
 
 #include "game/game_manager.h"
 #include "menus/menu_manager.h"
-#include "platform/camera.h"
 #include "platform/button.h"
+#include "platform/camera.h"
 #include "platform/interface_system.h"
 #include "platform/log.h"
 #include "platform/node.h"
 #include "platform/preference_store.h"
+#include "platform/no_server_http_client.h"
 #include "platform/random.h"
 #include "platform/scripted_pointer.h"
 #include "platform/ui_rect.h"
@@ -97,7 +98,9 @@ class GameSceneTest : public ::testing::Test {
   ScriptedRandom random{&fallback};
   MemoryPreferenceStore prefs;
   ScriptedPointer pointer;
-  World world{Services{&random, &prefs, &pointer}};
+  // The record service finds no server: its post at every load fails quietly.
+  NoServerHttpClient http;
+  World world{Services{.random = &random, .prefs = &prefs, .pointer = &pointer, .http = &http}};
 };
 
 }  // namespace sky::test

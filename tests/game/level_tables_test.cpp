@@ -22,16 +22,31 @@ class LevelTablesTest : public test::EngineTest {
 
 TEST_F(LevelTablesTest, SignsPerLevelTableThenFormula) {
   const std::pair<int32_t, int32_t> cases[] = {
-      {0, 0},   {1, 6},   {2, 7},   {3, 8},   {4, 10},  {5, 13},  {6, 16}, {7, 19},
-      {8, 22},  {9, 25},  {10, 30}, {11, 35}, {12, 40}, {86, 410}, {-1, -25},
-      {kMax, WrapSub(WrapMul(5, kMax), 20)}, {kMin, WrapSub(kMin, 20)},
+      {0, 0},
+      {1, 6},
+      {2, 7},
+      {3, 8},
+      {4, 10},
+      {5, 13},
+      {6, 16},
+      {7, 19},
+      {8, 22},
+      {9, 25},
+      {10, 30},
+      {11, 35},
+      {12, 40},
+      {86, 410},
+      {-1, -25},
+      {kMax, WrapSub(WrapMul(5, kMax), 20)},
+      {kMin, WrapSub(kMin, 20)},
   };
   for (const auto& [lvl, signs] : cases) EXPECT_EQ(gm.GetUfoNumForLevel(lvl), signs) << lvl;
 }
 
 TEST_F(LevelTablesTest, LevelTargetIsTheNextLevelsEntry) {
   // Level 9 asks for argument 10, which the formula answers, not the table.
-  const std::pair<int32_t, int32_t> cases[] = {{0, 6}, {1, 7}, {8, 25}, {9, 30}, {10, 35}, {20, 85}};
+  const std::pair<int32_t, int32_t> cases[] = {{0, 6},  {1, 7},   {8, 25},
+                                               {9, 30}, {10, 35}, {20, 85}};
   for (const auto& [level, target] : cases) {
     gm.Level = level;
     EXPECT_EQ(gm.GetUfoNumForLevel(gm.Level + 1), target) << level;
@@ -43,8 +58,8 @@ TEST_F(LevelTablesTest, RowChancesByLevel) {
     int32_t level, two, three;
   };
   const Case cases[] = {
-      {0, 0, 0},    {1, 10, 0},   {2, 10, 0},   {3, 20, 0},   {5, 20, 0},   {6, 30, 0},
-      {9, 30, 0},   {10, 85, 25}, {11, 85, 25}, {500, 85, 25}, {-1, 85, 25}, {kMax, 85, 25},
+      {0, 0, 0},  {1, 10, 0},   {2, 10, 0},   {3, 20, 0},    {5, 20, 0},   {6, 30, 0},
+      {9, 30, 0}, {10, 85, 25}, {11, 85, 25}, {500, 85, 25}, {-1, 85, 25}, {kMax, 85, 25},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);
@@ -60,9 +75,19 @@ TEST_F(LevelTablesTest, SignRangeBands) {
     int32_t level, min, max;
   };
   const Case cases[] = {
-      {kMin, 10, 12}, {-3, 10, 12},  {0, 10, 12},  {1, 10, 12},  {2, 12, 15},
-      {3, 12, 15},    {4, 15, 20},   {6, 15, 20},  {7, 20, 30},  {10, 20, 30},
-      {11, 35, 50},   {12, 50, 70},  {13, 65, 90},
+      {kMin, 10, 12},
+      {-3, 10, 12},
+      {0, 10, 12},
+      {1, 10, 12},
+      {2, 12, 15},
+      {3, 12, 15},
+      {4, 15, 20},
+      {6, 15, 20},
+      {7, 20, 30},
+      {10, 20, 30},
+      {11, 35, 50},
+      {12, 50, 70},
+      {13, 65, 90},
       // Far above, the bands wrap as 32-bit integers do.
       {kMax, WrapSub(WrapMul(15, kMax), 130), WrapSub(WrapMul(20, kMax), 170)},
   };

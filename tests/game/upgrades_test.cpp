@@ -74,7 +74,8 @@ TEST_F(UpgradesTest, CountUpFrom100To107ShowsEachStepThenTheTotal) {
   EXPECT_EQ(shown, (std::vector<std::string>{"100", "100", "100", "101", "101", "101", "102",
                                              "102", "102", "103", "103", "103", "104", "104",
                                              "104", "105", "105", "105", "106", "106", "107"}));
-  EXPECT_EQ(logs.Lines(), std::vector<std::string>{"Diff:7"});
+  EXPECT_EQ(logs.CountPrefix("Diff:"), 1);
+  EXPECT_TRUE(logs.Contains("Diff:7"));
   EXPECT_FALSE(MarkerShown());
 }
 

@@ -11,7 +11,6 @@
 #include <string>
 
 #include "game/game_manager.h"
-#include "menus/menu_manager.h"
 #include "platform/animator.h"
 #include "platform/camera.h"
 #include "platform/collider.h"
@@ -124,8 +123,6 @@ class HazardsRig : public ::testing::Test {
     gm = &node.AddComponent<GameManager>();
     gm->SetEnabled(false);  // it is the instance; its start-up and passes stay out of the way
     gm->soundV = 0;
-    gm->mManager = &world.CreateNode("Menus").AddComponent<MenuManager>();
-    gm->mManager->SetEnabled(false);  // play is not frozen behind a menu here
     Node& holder = world.CreateNode("GunHolder");
     gm->gunHolder = &holder;
     for (int k = 0; k < 2; ++k) holder.AddChild("Holder").AddChild("Gauge").AddComponent<Image>();

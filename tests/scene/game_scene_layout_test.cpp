@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "playfield/bullet.h"
 #include "playfield/floor_btn.h"
 #include "playfield/gun.h"
+#include "scene/all_nodes.h"
 #include "scene/scene_geometry.h"
 #include "targets/floating_sign.h"
 #include "targets/rocket_code.h"
@@ -294,12 +296,8 @@ TEST_F(GameSceneLayoutTest, InterfaceChildrenAsTheGameAddressesThem) {
 
 // Every control's target publishes the operation it calls.
 TEST_F(GameSceneLayoutTest, EveryButtonCallsAnOperationItsTargetHas) {
-  std::vector<Node*> pending{world.Find("Canvas")};
   int buttons = 0;
-  while (!pending.empty()) {
-    Node* node = pending.back();
-    pending.pop_back();
-    for (int i = 0; i < node->ChildCount(); ++i) pending.push_back(&node->Child(i));
+  for (const Node* node : test::AllNodes(world)) {
     const Button* button = node->GetComponent<Button>();
     if (!button) continue;
     ++buttons;
@@ -333,6 +331,31 @@ TEST(GameSceneDebugControls, ShownWhenAskedForEachWithItsField) {
   EXPECT_NE(FindButton(world, "BtnTest"), nullptr);
 }
 
+// A tap on a control does not also press a floor pad (the floor reads every tap): no
+// control but the full-screen tutorial pages lies over a pad.
+TEST_F(GameSceneLayoutTest, NoControlCoversAFloorPad) {
+  for (int lane = 1; lane <= kLanes; ++lane) {
+    const Collider& pad = *FloorButton(lane).GetComponent<Collider>();
+    const Bounds box = pad.WorldBounds();
+    Rect on_screen{ScreenOf(box.max), ScreenOf(box.max)};
+    for (float x : {box.min.x, box.max.x}) {
+      for (float z : {box.min.z, box.max.z}) {
+        const glm::vec2 corner = ScreenOf({x, box.max.y, z});
+        on_screen.min = glm::min(on_screen.min, corner);
+        on_screen.max = glm::max(on_screen.max, corner);
+      }
+    }
+    for (const Node* node : test::AllNodes(world)) {
+      const Button* button = node->GetComponent<Button>();
+      if (!button || button->operation == "DisableThis") continue;
+      const Rect rect = node->RequireComponent<UiRect>().ScreenRect();
+      const bool apart = rect.max.x <= on_screen.min.x || on_screen.max.x <= rect.min.x ||
+                         rect.max.y <= on_screen.min.y || on_screen.max.y <= rect.min.y;
+      EXPECT_TRUE(apart) << node->Name() << " over lane " << lane << "'s pad";
+    }
+  }
+}
+
 TEST_F(GameSceneLayoutTest, ATapOnAFloorButtonsScreenPointReachesThatButton) {
   for (int lane = 1; lane <= kLanes; ++lane) {
     SCOPED_TRACE("lane " + std::to_string(lane));
@@ -363,6 +386,59 @@ TEST_F(GameSceneLayoutTest, ATapOnAPickupsScreenPointReachesThatPickup) {
         pickup.SetActive(false);
         row.Child(lane).SetActive(true);
       }
+    }
+  }
+}
+
+// Each clip's tracks reach their targets and each of its events has a receiver on the
+// animated node: the gun moves, the beam, the rocket strike, the upgrade panel's slides.
+TEST_F(GameSceneLayoutTest, EveryAnimationReachesItsTargetsAndItsEventsTheirReceivers) {
+  int clips = 0;
+  for (Node* node : test::AllNodes(world)) {
+    const Animator* animator = node->GetComponent<Animator>();
+    if (!animator) continue;
+    ASSERT_NE(animator->controller, nullptr) << node->Name();
+    std::vector<ClipRef> all{animator->controller->on_enable};
+    for (const auto& [state, clip] : animator->controller->clips) all.push_back(clip);
+    for (const ClipRef& clip : all) {
+      if (!clip) continue;
+      ++clips;
+      SCOPED_TRACE(node->Name() + ": " + clip->name);
+      for (const PositionTrack& track : clip->positions) EXPECT_NE(node->Find(track.path), nullptr);
+      for (const ActiveTrack& track : clip->actives) EXPECT_NE(node->Find(track.path), nullptr);
+      for (const AnimationEvent& event : clip->events) {
+        EXPECT_LE(event.time, clip->length);
+        const auto& components = node->Components();
+        EXPECT_TRUE(std::any_of(components.begin(), components.end(), [&](const auto& c) {
+          return c->FindOperation(event.operation) != nullptr;
+        })) << event.operation;
+      }
+    }
+  }
+  EXPECT_GT(clips, 0);
+}
+
+// The six lane moves run from one rest position to the other and end the move.
+TEST_F(GameSceneLayoutTest, GunMovesRunBetweenRestPositions) {
+  const AnimatorController& moves = *gm().guns[0]->GetNode().RequireComponent<Animator>().controller;
+  for (int from = 1; from <= kLanes; ++from) {
+    for (int to = 1; to <= kLanes; ++to) {
+      const ClipRef clip = moves.ClipFor(from * 10 + to);
+      if (from == to) {
+        EXPECT_EQ(clip, nullptr);
+        continue;
+      }
+      SCOPED_TRACE(std::to_string(from * 10 + to));
+      ASSERT_NE(clip, nullptr);
+      ASSERT_EQ(clip->positions.size(), 1u);
+      EXPECT_EQ(clip->positions[0].path, "");
+      EXPECT_EQ(SamplePosition(clip->positions[0], 0.0f), scene::kGunRest[from - 1]);
+      EXPECT_EQ(SamplePosition(clip->positions[0], clip->length), scene::kGunRest[to - 1]);
+      ASSERT_EQ(clip->events.size(), 2u);
+      EXPECT_EQ(clip->events.front().operation, "applyroottrue");
+      EXPECT_EQ(clip->events.front().time, 0.0f);
+      EXPECT_EQ(clip->events.back().operation, "EndAnimations");
+      EXPECT_EQ(clip->events.back().time, clip->length);
     }
   }
 }
@@ -409,7 +485,8 @@ TEST_P(BulletReachTest, ABulletMeetsTheSignOfItsLaneOnly) {
 // From just above the floor, through the lowest height the rows bring a sign to (row 1.5),
 // the firing and laser heights, to the hit limit.
 INSTANTIATE_TEST_SUITE_P(SignHeights, BulletReachTest,
-                         ::testing::Values(0.3f, 0.7f, 1.4f, 2.2f, 4.2f, 6.0f, 7.8f));
+                         ::testing::Values(0.3f, 0.7f, 1.4f, 2.2f, 4.2f, 6.0f,
+                                           scene::kSignHitLimit));
 
 }  // namespace
 }  // namespace sky

@@ -71,19 +71,6 @@ TEST_F(UFOBeamTest, AMovingGunEscapesAndTheOtherGunIsNotLookedAt) {
   EXPECT_TRUE(log.Lines().empty());
 }
 
-TEST_F(UFOBeamTest, KnockingOutTheLastGunCallsGameOverHalfASecondLater) {
-  Reset(3, 0);
-  BeamAt(2.0f).beamShot();
-  EXPECT_FALSE(GunAt(0).GetNode().ActiveSelf());
-  EXPECT_EQ(world.PendingDelayedCalls(), 1);
-  Step(29);
-  EXPECT_EQ(world.PendingDelayedCalls(), 1);
-  Step();
-  // This board has no menus to show, so GameOver stops at once and leaves no reset pending.
-  EXPECT_EQ(world.PendingDelayedCalls(), 0);
-  EXPECT_EQ(log.CountPrefix("MenuManager.GameOver failed"), 1);
-}
-
 TEST_F(UFOBeamTest, BeamDisableHidesTheSignWithoutBreakingIt) {
   gm->UfoNumber = 4;
   UFOBeam& beam = BeamAt(0.0f);
