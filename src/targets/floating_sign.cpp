@@ -5,6 +5,7 @@
 #include "game/game_manager.h"
 #include "platform/audio_source.h"
 #include "platform/collider.h"
+#include "platform/handle.h"
 #include "platform/int32.h"
 #include "platform/log.h"
 #include "platform/node.h"
@@ -51,8 +52,13 @@ Node& LaserFlash() {
   return Require(GameManager::Current().LaserBeam, "LaserBeam").Child(0);
 }
 
-void SetFlashOpacity(float opacity) {
-  LaserFlash().RequireComponent<SpriteRenderer>().color = {kFlashRed, 0.0f, kFlashBlue, opacity};
+Node& FlashNode(const Weak<Node>& flash) {
+  return Require(flash.Get(), "laser flash");
+}
+
+void SetFlashOpacity(const Weak<Node>& flash, float opacity) {
+  FlashNode(flash).RequireComponent<SpriteRenderer>().color = {kFlashRed, 0.0f, kFlashBlue,
+                                                               opacity};
 }
 
 }  // namespace
@@ -150,21 +156,24 @@ Sequence FloatingSign::DestroyObj() {
   }
 }
 
+// The flash is looked up once, at the contact: the reload after an end-of-run ad destroys the
+// game manager half a second before the scene goes, and the flashes under way run on.
 Sequence FloatingSign::LaserBeamOnOfff() {
-  SetFlashOpacity(0.0f);
-  LaserFlash().SetActive(true);
+  const Weak<Node> flash = &LaserFlash();
+  SetFlashOpacity(flash, 0.0f);
+  FlashNode(flash).SetActive(true);
   co_await EndOfFrame{};
   for (int step = 0; step <= kFlashSteps; ++step) {
-    SetFlashOpacity(static_cast<float>(step) * kFlashStep);
+    SetFlashOpacity(flash, static_cast<float>(step) * kFlashStep);
     if (step < kFlashSteps) co_await EndOfFrame{};
   }
   co_await WaitSeconds{kFlashHold};
   co_await EndOfFrame{};
   for (int step = kFlashSteps; step >= 0; --step) {
-    SetFlashOpacity(static_cast<float>(step) * kFlashStep);
+    SetFlashOpacity(flash, static_cast<float>(step) * kFlashStep);
     if (step > 0) co_await EndOfFrame{};
   }
-  LaserFlash().SetActive(false);
+  FlashNode(flash).SetActive(false);
 }
 
 void FloatingSign::LaserBeamChildOff() {

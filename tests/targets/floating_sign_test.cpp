@@ -251,6 +251,23 @@ TEST_F(FloatingSignTest, LaserFlashRisesHoldsAndFalls) {
   for (size_t i = 11; i < 11 + held; ++i) EXPECT_FLOAT_EQ(opacity[i], 1.0f) << i;
 }
 
+// The reload after an end-of-run ad destroys the game manager half a second before the
+// scene goes; the flashes under way then run to their end as before.
+TEST_F(FloatingSignTest, LaserFlashesOutliveTheGameManager) {
+  FloatingSign& sign = Dress(kRow, 1, 400);
+  for (int contact = 0; contact < 3; ++contact) {
+    sign.OnTriggerEnter(Laser());
+    Step(4);
+  }
+  SpriteRenderer& flash = Flash();
+  gm().GetNode().Destroy();
+  logs.Clear();
+  Step(120);
+  EXPECT_EQ(logs.CountPrefix("Sequence of FloatingSign"), 0);
+  EXPECT_FALSE(flash.GetNode().ActiveSelf());
+  EXPECT_EQ(flash.color.a, 0.0f);
+}
+
 TEST_F(FloatingSignTest, LaserOnABreakingSignOnlyLogsAndFlashes) {
   FloatingSign& sign = Dress(kRow, 1, 1);
   sign.SignHit(5);
