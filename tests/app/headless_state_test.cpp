@@ -1,7 +1,6 @@
 // The headless runner's state file and input scripts, as a user runs them.
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "helpers/prefs_file.h"
 #include "helpers/run_skylanes.h"
 #include "helpers/temp_dir.h"
 
@@ -18,23 +18,6 @@ namespace {
 
 using test::ProcessResult;
 using test::RunSkylanes;
-
-std::map<std::string, int> ReadPrefs(const std::filesystem::path& db_file) {
-  std::map<std::string, int> prefs;
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(db_file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-    sqlite3_close(db);
-    return prefs;
-  }
-  sqlite3_stmt* stmt = nullptr;
-  sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &stmt, nullptr);
-  while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
-    prefs[reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))] = sqlite3_column_int(stmt, 1);
-  }
-  sqlite3_finalize(stmt);
-  sqlite3_close(db);
-  return prefs;
-}
 
 nlohmann::json ReadJson(const std::filesystem::path& file) {
   std::ifstream in(file);
@@ -66,7 +49,7 @@ TEST_F(HeadlessRun, AFirstLaunchStoresTheProgressKeysAndStopsAtTheMenu) {
       {"ScoreLast", 0},        {"ScoreRecord", 0},      {"Level", 0},
       {"Coin", 0},             {"BulletPowerLevel", 1}, {"BulletSpeedLevel", 1},
       {"LaserLevel", 1},       {"Zu4Sound", 1},         {"TutoVars", 0}};
-  EXPECT_EQ(ReadPrefs(data / "prefs.db"), expected);
+  EXPECT_EQ(test::ReadPrefsFile(data / "prefs.db").rows, expected);
 
   const nlohmann::json s = ReadJson(state);
   ASSERT_TRUE(s.is_object()) << run.output;
