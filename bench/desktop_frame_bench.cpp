@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "allocation_counter.h"
+#include "app/button_shortcuts.h"
 #include "helpers/board_scene.h"
 #include "platform/preference_store.h"
 #include "platform/random.h"
@@ -51,7 +52,7 @@ void RunFrames(benchmark::State& state, Build build) {
   World world(Services{&random, &prefs});
   world.AddSystem(Stage::kRender, &renderer);
   build(world);
-  for (int i = 0; i < 30; ++i) world.Tick(1.0 / 60.0);  // text textures and buffers warm
+  for (int i = 0; i < 60; ++i) world.Tick(1.0 / 60.0);  // text textures and buffers warm
   glFinish();
   std::vector<double> ms;
   ms.reserve(1 << 16);
@@ -77,13 +78,16 @@ void BM_DesktopFrameBoard(benchmark::State& state) {
 }
 BENCHMARK(BM_DesktopFrameBoard)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-void BM_DesktopFrameScene0(benchmark::State& state) {
+// The game itself, a run under way: the start button clicked a second before timing.
+void BM_DesktopFrameGameRun(benchmark::State& state) {
   RunFrames(state, [](World& world) {
     RegisterScenes(world);
     world.LoadSceneNow(0);
+    world.Tick(1.0 / 60.0);
+    ClickShownButton(world, "StartGame");
   });
 }
-BENCHMARK(BM_DesktopFrameScene0)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_DesktopFrameGameRun)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Everything a desktop run has up to its first frame.
 struct Session {

@@ -33,7 +33,6 @@ class DesktopLoop {
   // Until the window closes or the frames asked for are done. The process exit code: 0, or
   // 1 when the screenshot could not be written.
   int Run();
-  int64_t Frames() const { return frames_; }
 
  private:
   bool HandleEvents();  // false once the window closes

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <thread>
 
+#include "app/autoplay.h"
+#include "app/autoplay_runs.h"
 #include "app/input_script.h"
 #include "app/script_player.h"
 #include "app/session.h"
@@ -25,6 +27,10 @@ namespace {
 
 // Real seconds after which a headless run closes an ad that its script does not close.
 constexpr double kHeadlessAdAutoClose = 5.0;
+// From level 10 two guns that come back after each knock-out rarely fall together, so a
+// run can go on for as long as it is played; an autoplay session ends with a run that has
+// lasted this many game seconds.
+constexpr double kLongestRun = 3600.0;
 
 volatile std::sig_atomic_t g_stop = 0;
 void RequestStop(int) { g_stop = 1; }
@@ -55,30 +61,61 @@ LoadedScript LoadScript(const std::string& file) {
   return loaded;
 }
 
+// The autoplay closes its ads itself, as a script with a CloseAd step does.
 AdSettings AdsFor(const Options& options, const InputScript& script) {
   AdSettings settings;
   settings.enabled = options.ads;
-  if (!ScriptPlayer::ClosesAds(script)) settings.auto_close = kHeadlessAdAutoClose;
+  if (!options.autoplay && !ScriptPlayer::ClosesAds(script)) {
+    settings.auto_close = kHeadlessAdAutoClose;
+  }
   return settings;
 }
 
-void RunFrames(World& world, const Options& options, ScriptPlayer& player) {
-  const auto frame = [&](int64_t index) {
-    player.BeforeFrame(world, index);
-    world.Tick(options.dt);
-    player.AfterFrame();
-  };
+// Ticks the world with `before(frame)` ahead of each frame and `after()` behind it, until
+// --frames are done, `finished()` holds or a signal stops the run.
+template <class Before, class After, class Finished>
+void RunFrames(World& world, const Options& options, Before before, After after,
+               Finished finished) {
   const int64_t last = options.frames.value_or(std::numeric_limits<int64_t>::max());
-  // Without --frames a headless run keeps the wall clock's pace, as a player would see it.
-  const bool paced = options.realtime || !options.frames;
+  // Without --frames or --runs a headless run keeps the wall clock's pace, as a player
+  // would see it.
+  const bool paced = options.realtime || (!options.frames && !options.runs);
   const auto step = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
       std::chrono::duration<double>(options.dt));
   auto next = std::chrono::steady_clock::now();
-  for (int64_t i = 0; i < last && !g_stop; ++i) {
-    frame(i);
+  for (int64_t i = 0; i < last && !g_stop && !finished(); ++i) {
+    before(i);
+    world.Tick(options.dt);
+    after();
     if (!paced) continue;
     next += step;
     std::this_thread::sleep_until(next);
+  }
+}
+
+void PlayScript(World& world, const Options& options, InputScript script,
+                ScriptedPointer& pointer, AdNetwork& ads) {
+  ScriptPlayer player(std::move(script), pointer, &ads);
+  RunFrames(
+      world, options, [&](int64_t frame) { player.BeforeFrame(world, frame); },
+      [&] { player.AfterFrame(); }, [] { return false; });
+}
+
+// With --runs, the summary of the runs played goes to standard output.
+void Autoplay(World& world, const Options& options, ScriptedPointer& pointer, AdNetwork& ads) {
+  Autoplayer player(pointer, &ads);
+  RunTracker runs;
+  const auto enough = [&] {
+    if (!options.runs) return false;
+    const std::optional<RunRecord> current = runs.Current(world, player.CoinsSpent());
+    return static_cast<int64_t>(runs.Runs().size()) >= *options.runs ||
+           (current && current->seconds >= kLongestRun);
+  };
+  RunFrames(
+      world, options, [&](int64_t) { player.BeforeFrame(world); },
+      [&] { runs.AfterFrame(world, player.CoinsSpent()); }, enough);
+  if (options.runs) {
+    PrintRunSummary(std::cout, runs.Runs(), runs.Current(world, player.CoinsSpent()));
   }
 }
 
@@ -100,8 +137,11 @@ int RunHeadless(const Options& options) {
   World world(services);
   RegisterScenes(world, SceneOptions{.debug_controls = options.debug_controls});
   world.LoadSceneNow(0);
-  ScriptPlayer player(std::move(loaded.script), pointer, &ads);
-  RunFrames(world, options, player);
+  if (options.autoplay) {
+    Autoplay(world, options, pointer, ads);
+  } else {
+    PlayScript(world, options, std::move(loaded.script), pointer, ads);
+  }
   // While the world still stands; a state file that cannot be written fails the run.
   return WriteStateIfAsked(world, options.state_file) ? 0 : 1;
 }

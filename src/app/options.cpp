@@ -8,14 +8,18 @@ namespace sky {
 namespace {
 
 // Validators whose messages say what is wanted, not the whole range of a double.
-CLI::Validator WholeNumber() {
+
+// A whole number of `least` or more.
+CLI::Validator WholeNumber(int64_t least) {
+  const std::string wanted = "N>=" + std::to_string(least);
   return CLI::Validator(
-      [](std::string& text) -> std::string {
+      [least](std::string& text) -> std::string {
         int64_t value = 0;
-        const bool ok = CLI::detail::lexical_cast(text, value) && value >= 0;
-        return ok ? std::string() : "'" + text + "' is not a whole number of 0 or more";
+        const bool ok = CLI::detail::lexical_cast(text, value) && value >= least;
+        return ok ? std::string()
+                  : "'" + text + "' is not a whole number of " + std::to_string(least) + " or more";
       },
-      "N>=0");
+      wanted);
 }
 
 CLI::Validator PositiveSeconds() {
@@ -53,7 +57,7 @@ ParseResult ParseOptions(int argc, char** argv) {
   CLI::App app{"Sky Lanes: numbered signs descend three lanes; move your guns and break them."};
   app.add_flag("--headless", o.headless, "Run without a window or sound");
   app.add_option("--frames", o.frames, "Run this many frames, then exit")
-      ->check(WholeNumber());
+      ->check(WholeNumber(0));
   app.add_option("--dt", o.dt, "Fixed frame step of headless runs, in seconds (default 1/60)")
       ->check(PositiveSeconds());
   app.add_flag("--realtime", o.realtime,
@@ -64,8 +68,16 @@ ParseResult ParseOptions(int argc, char** argv) {
   app.add_option("--log", o.log_file, "File for the raw log lines (default: DATA_DIR/skylanes.log)");
   app.add_flag("--verbose", o.verbose, "Also write the log to standard error");
   app.add_option("--state", o.state_file, "Write the game's state at exit to FILE, as JSON");
-  app.add_option("--input", o.input_file, "Play the pointer script in FILE (headless)")
-      ->check(CLI::ExistingFile);
+  CLI::Option* input = app.add_option("--input", o.input_file,
+                                      "Play the pointer script in FILE (headless)")
+                           ->check(CLI::ExistingFile);
+  CLI::Option* autoplay =
+      app.add_flag("--autoplay", o.autoplay, "Headless: the built-in player plays")
+          ->needs("--headless")
+          ->excludes(input);
+  app.add_option("--runs", o.runs, "With --autoplay: play N runs, print a summary and exit")
+      ->check(WholeNumber(1))
+      ->needs(autoplay);
   app.add_option_function<std::string>(
          "--ads", [&o](const std::string& value) { o.ads = value == "on"; },
          "Serve the house ads: on (default) or off")

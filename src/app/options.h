@@ -22,6 +22,8 @@ struct Options {
   bool verbose = false;
   std::string state_file;   // empty: no state written at exit
   std::string input_file;   // empty: no input script
+  bool autoplay = false;    // headless: the built-in player plays
+  std::optional<int64_t> runs;  // with autoplay: stop after this many runs, with a summary
   bool ads = true;          // the house ad network serves ads
   bool debug_controls = false;
   std::string record_server;  // the record server's base URL, ending in "/"; empty: none

@@ -12,7 +12,7 @@
 namespace sky {
 namespace {
 
-constexpr glm::vec4 kBackdrop{0.05f, 0.06f, 0.11f, 0.97f};
+constexpr glm::vec4 kBackdrop{0.05f, 0.06f, 0.11f, 1.0f};
 constexpr glm::vec4 kCard{0.98f, 0.76f, 0.22f, 1.0f};
 constexpr glm::vec4 kInk{0.10f, 0.09f, 0.16f, 1.0f};
 constexpr glm::vec4 kLabel{0.70f, 0.72f, 0.80f, 1.0f};

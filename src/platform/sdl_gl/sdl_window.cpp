@@ -89,6 +89,4 @@ int SdlWindow::RefreshRate() const {
   return mode.refresh_rate;
 }
 
-uint32_t SdlWindow::Id() const { return SDL_GetWindowID(window_); }
-
 }  // namespace sky

@@ -35,7 +35,6 @@ class SdlWindow {
   void Swap();
   // The display's refresh rate, 60 when it does not say.
   int RefreshRate() const;
-  uint32_t Id() const;
 
  private:
   SdlWindow(SDL_Window* window, void* context) : window_(window), context_(context) {}

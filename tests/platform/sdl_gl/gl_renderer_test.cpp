@@ -50,7 +50,7 @@ TEST_F(GlRendererTest, BoardFrameShowsTheSceneNotJustTheSky) {
   // The floor in the lower part, grey, not the sky's blue.
   const glm::ivec4 floor = frame.At(kWidth / 8, kHeight / 8);
   EXPECT_LT(std::abs(floor.b - floor.r), 60) << floor.r << " " << floor.g << " " << floor.b;
-  EXPECT_GT(renderer_->DrawCalls(), 4);
+  EXPECT_GT(view.Renderer().DrawCalls(), 4);
 }
 
 TEST_F(GlRendererTest, AMeshIsDrawnWhereTheCameraProjectsIt) {
@@ -182,16 +182,16 @@ TEST_F(GlRendererTest, EachPlayOfAParticleSystemThrowsABurstThatFades) {
   auto& system = node.AddComponent<ParticleSystem>();
   system.material = test::MakeMaterial({1, 0.5f, 0.1f, 1});
   Frame frame = Draw();
-  EXPECT_EQ(renderer_->Particles().LiveCount(), ParticleField::kBurst);
+  EXPECT_EQ(view.Renderer().Particles().LiveCount(), ParticleField::kBurst);
   const glm::ivec2 centre(kWidth / 2, kHeight / 2);
   EXPECT_GT(frame.Count(centre - 40, centre + 40, [](glm::ivec4 p) { return p.r > 200; }), 20);
   frame = Draw(90);  // a second and a half: every particle has faded
-  EXPECT_EQ(renderer_->Particles().LiveCount(), 0);
+  EXPECT_EQ(view.Renderer().Particles().LiveCount(), 0);
   system.Stop();
   Draw();
   system.Play();
   Draw();
-  EXPECT_EQ(renderer_->Particles().LiveCount(), ParticleField::kBurst);
+  EXPECT_EQ(view.Renderer().Particles().LiveCount(), ParticleField::kBurst);
 }
 
 }  // namespace

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Plays the real window under a virtual screen with the mouse, as a player would, and keeps
+# the last frame of each run as the README's screenshots: the menu, a run with signs and
+# bullets, and the level-up panel that a run played with the mouse reaches.
+# Usage: scripts/readme_screenshots.sh [BINARY]   (default: build/release/skylanes)
+# Needs xvfb-run and xdotool (scripts/packages.txt). The points are the 720 x 1280 layout's.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+bin=${1:-$root/build/release/skylanes}
+out=$root/docs/screenshots
+mkdir -p "$out"
+
+if [[ ${SKYLANES_IN_XVFB:-} != 1 ]]; then
+  SKYLANES_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 720x1280x24" "$0" "$bin"
+fi
+
+play_button="360 700"
+pads=("150 1100" "360 1150" "570 1100")  # the floor buttons of lanes 1 to 3
+
+# Starts the game for FRAMES frames writing the last one to FILE; sets $pid and $wid.
+start() {
+  local frames=$1 file=$2 data
+  data=$(mktemp -d)
+  "$bin" --mute --seed 3 --frames "$frames" --screenshot "$file" --data-dir "$data" &
+  pid=$!
+  wid=""
+  for _ in $(seq 100); do
+    wid=$(xdotool search --name "Sky Lanes" 2>/dev/null | head -1 || true)
+    [[ -n $wid ]] && break
+    sleep 0.1
+  done
+  [[ -n $wid ]] || { echo "the window did not open" >&2; exit 1; }
+  sleep 1
+}
+
+click() { xdotool mousemove --window "$wid" $1 click 1; }
+
+# Drags from lane FROM's floor button to lane TO's (0 to 2).
+drag() {
+  xdotool mousemove --window "$wid" ${pads[$1]} mousedown 1 sleep 0.15 \
+    mousemove --window "$wid" ${pads[$2]} sleep 0.15 mouseup 1
+}
+
+# Moves the gun across the lanes until the game exits.
+sweep() {
+  local at=1 i=0 to order=(0 1 2 1)
+  while kill -0 "$pid" 2>/dev/null; do
+    to=${order[$((i % 4))]}
+    i=$((i + 1))
+    [[ $to == "$at" ]] && continue
+    drag "$at" "$to" 2>/dev/null || true
+    at=$to
+    sleep 2.5
+  done
+}
+
+start 60 "$out/menu.png"
+wait "$pid"
+
+start 420 "$out/run.png"
+click "$play_button"
+sleep 2
+drag 1 0
+wait "$pid"
+
+start 5400 "$out/levelup.png"
+click "$play_button"
+sleep 1
+sweep
+wait "$pid"
+echo "screenshots in $out"
