@@ -1,12 +1,10 @@
 #include "playfield/gun.h"
 
 #include <array>
-#include <charconv>
 #include <glm/glm.hpp>
-#include <string>
 
 #include "platform/animator.h"
-#include "platform/log.h"
+#include "platform/log_line.h"
 #include "platform/node.h"
 
 namespace sky {
@@ -15,13 +13,6 @@ namespace {
 // Where a gun stands at rest in lanes 1 to 3, in its parent's space.
 constexpr std::array<glm::vec3, 3> kRestPositions{
     {{-1.95f, 0.2f, 2.07f}, {0.0f, 0.2f, 3.58f}, {1.95f, 0.2f, 2.07f}}};
-
-// The shortest text that reads back as the same float, as the log has always shown them.
-std::string FloatText(float value) {
-  std::array<char, 32> buffer{};
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-  return std::string(buffer.data(), result.ptr);
-}
 
 }  // namespace
 
@@ -37,8 +28,10 @@ void Gun::EndAnimations() {
   }
   animator.apply_root_motion = true;
   const glm::vec3 at = node.LocalPosition();
-  Log::Write("gunname=" + node.Name() + "  tra=(" + FloatText(at.x) + " , " + FloatText(at.y) +
-             " , " + FloatText(at.z) + ")");
+  LogLine()
+      .Add("gunname=").Add(node.Name()).Add("  tra=(").Add(at.x).Add(" , ").Add(at.y)
+      .Add(" , ").Add(at.z).Add(")")
+      .Write();
   inAnimation = false;
 }
 
