@@ -15,6 +15,7 @@
 
 #include "allocation_counter.h"
 #include "app/button_shortcuts.h"
+#include "median.h"
 #include "helpers/board_scene.h"
 #include "platform/preference_store.h"
 #include "platform/random.h"
@@ -34,11 +35,6 @@ std::unique_ptr<SdlWindow> OpenOffscreen(benchmark::State& state) {
   auto window = SdlWindow::Open({}, error);
   if (!window) state.SkipWithError(("no GL context: " + error).c_str());
   return window;
-}
-
-double Median(std::vector<double>& samples) {
-  std::sort(samples.begin(), samples.end());
-  return samples.empty() ? 0.0 : samples[samples.size() / 2];
 }
 
 // `build` fills the world; each iteration is one full frame.
@@ -68,7 +64,7 @@ void RunFrames(benchmark::State& state, Build build) {
   state.counters["allocations"] =
       static_cast<double>(bench::AllocationCount() - allocations) /
       static_cast<double>(state.iterations());
-  state.counters["median_ms"] = Median(ms);
+  state.counters["median_ms"] = bench::Median(ms);
   state.counters["draw_calls"] = renderer.DrawCalls();
   world.RemoveSystem(Stage::kRender, &renderer);
 }

@@ -10,7 +10,7 @@
 #include "platform/audio_source.h"
 #include "platform/graphic.h"
 #include "platform/int32.h"
-#include "platform/log.h"
+#include "platform/log_line.h"
 #include "platform/node.h"
 #include "platform/preference_store.h"
 #include "platform/scene_error.h"
@@ -135,10 +135,12 @@ void GameManager::ApplyLevelSettings() {
 }
 
 void GameManager::ShowAndSetLevel(bool first) {
-  Log::Write("ShowAndSetLevel(" + std::to_string(Level) + ")");
+  LogLine().Add("ShowAndSetLevel(").Add(Level).Add(")").Write();
   int32_t target = GetUfoNumForLevel(WrapAdd(Level, 1));
-  Log::Write("ShowAndSetLevel lnext:" + std::to_string(target) +
-             "   des:" + std::to_string(UfoDestroyed) + "   num:" + std::to_string(UfoNumber));
+  LogLine()
+      .Add("ShowAndSetLevel lnext:").Add(target).Add("   des:").Add(UfoDestroyed)
+      .Add("   num:").Add(UfoNumber)
+      .Write();
   if (first) {
     ShowLevelTexts(*this);
     ApplyLevelSettings();

@@ -26,10 +26,8 @@ bool CatchesPointer(const Node& node) {
   if (!node.GetComponent<UiRect>()) return false;
   return std::any_of(node.Components().begin(), node.Components().end(), [](const auto& c) {
     if (!c->IsEnabled()) return false;
-    if (const auto* graphic = dynamic_cast<const Graphic*>(c.get())) {
-      return graphic->raycast_target;
-    }
-    return dynamic_cast<const Button*>(c.get()) || dynamic_cast<const PointerEvents*>(c.get());
+    if (const auto* graphic = ComponentCast<Graphic>(c.get())) return graphic->raycast_target;
+    return ComponentCast<Button>(c.get()) || ComponentCast<PointerEvents>(c.get());
   });
 }
 
@@ -73,7 +71,7 @@ void InterfaceSystem::Remove(Canvas& canvas) { std::erase(canvases_, &canvas); }
 Node* InterfaceSystem::ElementAt(glm::vec2 pixels) const {
   Node* top = nullptr;
   Visit([&](Node& node, const Rect& rect, const Canvas& canvas) {
-    if (CatchesPointer(node) && rect.Contains(canvas.ToCanvas(pixels))) top = &node;
+    if (rect.Contains(canvas.ToCanvas(pixels)) && CatchesPointer(node)) top = &node;
   });
   return top;
 }

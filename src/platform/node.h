@@ -14,6 +14,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/component.h"
+#include "platform/component_cast.h"
 #include "platform/handle.h"
 #include "platform/scene_error.h"
 
@@ -115,7 +116,7 @@ T& Node::AddComponent(Args&&... args) {
 template <class T>
 T* Node::GetComponent() const {
   for (const auto& c : components_) {
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if (auto* t = ComponentCast<T>(c.get())) return t;
   }
   return nullptr;
 }

@@ -1,26 +1,14 @@
 #include "playfield/gun.h"
 
 #include <array>
-#include <charconv>
 #include <glm/glm.hpp>
-#include <string>
 
 #include "platform/animator.h"
-#include "platform/log.h"
+#include "platform/log_line.h"
 #include "platform/node.h"
 #include "playfield/lane_positions.h"
 
 namespace sky {
-namespace {
-
-// The shortest text that reads back as the same float, as the log has always shown them.
-std::string FloatText(float value) {
-  std::array<char, 32> buffer{};
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-  return std::string(buffer.data(), result.ptr);
-}
-
-}  // namespace
 
 void Gun::EndAnimations() {
   Node& node = GetNode();
@@ -34,8 +22,10 @@ void Gun::EndAnimations() {
   }
   animator.apply_root_motion = true;
   const glm::vec3 at = node.LocalPosition();
-  Log::Write("gunname=" + node.Name() + "  tra=(" + FloatText(at.x) + " , " + FloatText(at.y) +
-             " , " + FloatText(at.z) + ")");
+  LogLine()
+      .Add("gunname=").Add(node.Name()).Add("  tra=(").Add(at.x).Add(" , ").Add(at.y)
+      .Add(" , ").Add(at.z).Add(")")
+      .Write();
   inAnimation = false;
 }
 

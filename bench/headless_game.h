@@ -1,0 +1,64 @@
+#pragma once
+// The game as a headless run plays it, in process, for the benchmarks: the real scene with
+// seeded random numbers, an in-memory store, the house ads, no sound and no record server,
+// the autoplay at the pointer. A saved level and tutorial pages already seen can be put in
+// the store before the scene loads.
+
+#include <cstdint>
+
+#include "app/autoplay.h"
+#include "game/game_manager.h"
+#include "platform/ads/ad_network.h"
+#include "platform/no_server_http_client.h"
+#include "platform/preference_store.h"
+#include "platform/random.h"
+#include "platform/scripted_pointer.h"
+#include "platform/world.h"
+#include "playfield/gun.h"
+#include "scene/scenes.h"
+
+namespace sky::bench {
+
+inline constexpr double kFrameStep = 1.0 / 60.0;
+// Every tutorial page seen: the pages that freeze the board would stall steady play.
+inline constexpr int32_t kAllTutorialsSeen = 15;
+
+struct HeadlessGame {
+  explicit HeadlessGame(uint64_t seed, int32_t level = 0) : random(seed) {
+    prefs.SetInt("Level", level);
+    prefs.SetInt("TutoVars", kAllTutorialsSeen);
+    RegisterScenes(world);
+    world.LoadSceneNow(0);
+  }
+
+  // The autoplay's touch, then the world's tick.
+  void Frame() {
+    player.BeforeFrame(world);
+    world.Tick(kFrameStep);
+  }
+
+  // Plays until both guns stand on the floor (the second joins at level 10), at most
+  // `frames` frames; false if they never did.
+  bool PlayUntilBothGuns(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      Frame();
+      const GameManager* gm = GameManager::Instance();
+      if (gm && gm->guns[0]->GetNode().ActiveInHierarchy() &&
+          gm->guns[1]->GetNode().ActiveInHierarchy()) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  SeededRandom random;
+  MemoryPreferenceStore prefs;
+  ScriptedPointer pointer;
+  AdNetwork ads;
+  NoServerHttpClient http;
+  World world{Services{.random = &random, .prefs = &prefs, .pointer = &pointer, .ads = &ads,
+                       .http = &http}};
+  Autoplayer player{pointer, &ads};
+};
+
+}  // namespace sky::bench

@@ -1,0 +1,77 @@
+// Headless simulation with the autoplay: frames per second on one core, and the peak
+// resident memory of a ten-minute run of the real program.
+//   build/release/bench/skylanes_bench --benchmark_filter=Simulation
+
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "headless_game.h"
+#include "helpers/temp_dir.h"
+#include "median.h"
+
+extern char** environ;
+
+namespace sky {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kTenMinutes = 10 * 60 * 60;
+
+// Ten minutes of play from a first launch, as fast as it goes: menus, level-ups, ads,
+// game overs and reloads included, the autoplay's looking and deciding too.
+// The median over the sessions, one seed each.
+void BM_SimulationFramesPerSecond(benchmark::State& state) {
+  uint64_t seed = 1;
+  std::vector<double> rates;
+  for (auto _ : state) {
+    state.PauseTiming();
+    bench::HeadlessGame game(seed++);
+    state.ResumeTiming();
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < kTenMinutes; ++i) game.Frame();
+    rates.push_back(kTenMinutes / std::chrono::duration<double>(Clock::now() - start).count());
+  }
+  state.counters["frames_per_second"] = bench::Median(rates);
+}
+BENCHMARK(BM_SimulationFramesPerSecond)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// The skylanes program itself, headless with the autoplay for ten minutes of frames, with
+// its SQLite store and log file: the peak resident set size the kernel reports for it, the
+// median of three runs.
+void BM_SimulationPeakMemory(benchmark::State& state) {
+  std::vector<double> megabytes;
+  for (auto _ : state) {
+    const test::TempDir dir;
+    const std::string data = dir.path().string();
+    std::vector<std::string> args{SKYLANES_BINARY, "--headless", "--autoplay",  "--frames",
+                                  std::to_string(kTenMinutes), "--seed", "1", "--data-dir", data};
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, SKYLANES_BINARY, nullptr, nullptr, argv.data(), environ) != 0) {
+      state.SkipWithError("cannot start " SKYLANES_BINARY);
+      return;
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("the run failed");
+      return;
+    }
+    megabytes.push_back(static_cast<double>(usage.ru_maxrss) / 1024.0);  // reported in KiB
+  }
+  state.counters["peak_rss_MB"] = bench::Median(megabytes);
+}
+BENCHMARK(BM_SimulationPeakMemory)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace sky
