@@ -20,7 +20,7 @@
 #include "helpers/play_script.h"
 #include "helpers/prefs_file.h"
 #include "helpers/run_skylanes.h"
-#include "helpers/scripted_game.h"
+#include "helpers/headless_game.h"
 #include "helpers/temp_dir.h"
 #include "platform/log.h"
 #include "platform/no_server_http_client.h"
@@ -90,7 +90,7 @@ class CrashSafetyRig {
     const std::string script = test::PlayScript(kSeed, frames);
     std::ofstream(dir_.path() / "play.txt") << script;
     NoServerHttpClient http;
-    test::ScriptedGame game(script, kSeed, replay_, http);
+    test::HeadlessGame game(script, kSeed, replay_, http);
     while (game.FrameCount() < frames) game.Frame();
   }
 
