@@ -17,7 +17,7 @@
 #include "game/game_manager.h"
 #include "helpers/failure_lines.h"
 #include "helpers/play_script.h"
-#include "helpers/scripted_game.h"
+#include "helpers/headless_game.h"
 #include "menus/menu_manager.h"
 #include "platform/handle.h"
 #include "platform/no_server_http_client.h"
@@ -72,7 +72,7 @@ std::string Name(const testing::TestParamInfo<BadValue>& info) {
 
 // Plays until `frames` more frames have passed or `done` holds after a frame.
 template <class Done>
-void PlayUntil(test::ScriptedGame& game, int64_t frames, Done done) {
+void PlayUntil(test::HeadlessGame& game, int64_t frames, Done done) {
   for (const int64_t end = game.FrameCount() + frames; game.FrameCount() < end && !done();) {
     game.Frame();
   }
@@ -91,7 +91,7 @@ TEST_P(BadStoredValues, StartPlayResetAndPlayOn) {
   test::FailureLog failures(test::IsReloadWindowFailure);
   NoServerHttpClient http;
   const uint64_t seed = GetParam().seed;
-  test::ScriptedGame game(
+  test::HeadlessGame game(
       test::PlayScript(seed, kPlayFrames + kFramesToReload + kFramesAfterReload), seed, prefs,
       http);
   game.Frame();

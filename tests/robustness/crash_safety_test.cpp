@@ -1,8 +1,8 @@
-// A headless run killed with SIGKILL at random moments, and the moment its store's
-// write-ahead log is seen to change (in the middle of a save, or microseconds after), always
-// leaves a prefs.db that SQLite finds intact and that holds the values of one whole frame:
-// one of the states that the same play, replayed in this process, had after some frame.
-// The game then opens it without complaint and reads those values.
+// A headless run, the autoplay's or a script's, killed with SIGKILL at random moments and in
+// the middle of saves (a few writes into a burst of writes to the store's write-ahead log)
+// always leaves a prefs.db that SQLite finds intact and that holds the values of one whole
+// frame: one of the states that the same play, replayed in this process, had after some
+// frame. The game then opens it without complaint and reads those values.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,15 +12,18 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <utility>
 
+#include "helpers/headless_game.h"
 #include "helpers/play_script.h"
 #include "helpers/prefs_file.h"
 #include "helpers/run_skylanes.h"
-#include "helpers/scripted_game.h"
 #include "helpers/temp_dir.h"
 #include "platform/log.h"
 #include "platform/no_server_http_client.h"
@@ -84,14 +87,24 @@ std::pair<off_t, int64_t> Stamp(const fs::path& file) {
   return {info.st_size, info.st_mtim.tv_sec * 1'000'000'000 + info.st_mtim.tv_nsec};
 }
 
+// Who plays the killed runs, and the progress they start from.
+struct Play {
+  const char* player;  // "autoplay", or else the restless player's script
+  Values saved;
+};
+
 class CrashSafetyRig {
  public:
-  explicit CrashSafetyRig(int64_t frames) : frames_(frames) {
+  CrashSafetyRig(Play play, int64_t frames) : play_(std::move(play)), frames_(frames) {
     const std::string script = test::PlayScript(kSeed, frames);
     std::ofstream(dir_.path() / "play.txt") << script;
+    for (const auto& [key, value] : play_.saved) replay_.SetInt(key, value);
+    replay_.Commit();
     NoServerHttpClient http;
-    test::ScriptedGame game(script, kSeed, replay_, http);
-    while (game.FrameCount() < frames) game.Frame();
+    const auto game =
+        Autoplays() ? std::make_unique<test::HeadlessGame>(test::Autoplay{}, kSeed, replay_, http)
+                    : std::make_unique<test::HeadlessGame>(script, kSeed, replay_, http);
+    while (game->FrameCount() < frames) game->Frame();
   }
 
   // The uninterrupted run: it must end on the replay's last state. Returns its duration.
@@ -151,10 +164,18 @@ class CrashSafetyRig {
     return dir_.path() / (std::string(kind) + std::to_string(run));
   }
 
+  bool Autoplays() const { return play_.player == std::string_view("autoplay"); }
+
+  // Also puts the saved progress in the run's data folder.
   std::string Args(const fs::path& data) const {
+    if (!play_.saved.empty()) {
+      const auto store = SqlitePreferenceStore::Open(data / "prefs.db");
+      for (const auto& [key, value] : play_.saved) store->SetInt(key, value);
+    }
+    const std::string player =
+        Autoplays() ? "--autoplay" : "--input " + (dir_.path() / "play.txt").string();
     return "--headless --frames " + std::to_string(frames_) + " --seed " + std::to_string(kSeed) +
-           " --ads on --input " + (dir_.path() / "play.txt").string() + " --data-dir " +
-           data.string();
+           " --ads on " + player + " --data-dir " + data.string();
   }
 
   void CheckReopens(const fs::path& data) {
@@ -174,13 +195,14 @@ class CrashSafetyRig {
   }
 
   test::TempDir dir_;
+  Play play_;
   int64_t frames_;
   FrameStates replay_;
   std::set<Values> found_;
 };
 
-void KillManyTimes(int64_t frames, int kills) {
-  CrashSafetyRig rig(frames);
+void KillManyTimes(const Play& play, int64_t frames, int kills) {
+  CrashSafetyRig rig(play, frames);
   ASSERT_GE(rig.States(), 5u) << "the play saves often";
   const Clock::duration whole = rig.RunWhole();
   std::mt19937_64 dice(kSeed);
@@ -190,16 +212,28 @@ void KillManyTimes(int64_t frames, int kills) {
     rig.KillInSave(run, std::uniform_int_distribution<int>(1, 8)(dice),
                    std::uniform_int_distribution<int>(0, 3)(dice));
   }
-  std::printf("crash safety: %d kills left %zu of the %zu states of whole frames\n", 2 * kills,
-              rig.StatesFound(), rig.States());
+  std::printf("crash safety, %s: %d kills left %zu of the %zu states of whole frames\n",
+              play.player, 2 * kills, rig.StatesFound(), rig.States());
 }
 
-TEST(CrashSafety, KilledRunsLeaveTheStateOfAWholeFrame) {
-  KillManyTimes(6'000, 6);
+// A first launch, played by a script that taps everything: saves at start-up, at ad
+// occasions and at every game over.
+const Play kFirstLaunch{"script", {}};
+// The autoplay with coins to spend: it buys an upgrade, which is saved at once, at every
+// level-up.
+const Play kRichPlayer{"autoplay", {{"Coin", 100'000}, {"TutoVars", 15}}};
+
+TEST(CrashSafety, KilledScriptedRunsLeaveTheStateOfAWholeFrame) {
+  KillManyTimes(kFirstLaunch, 6'000, 3);
+}
+
+TEST(CrashSafety, KilledAutoplayRunsLeaveTheStateOfAWholeFrame) {
+  KillManyTimes(kRichPlayer, 6'000, 3);
 }
 
 TEST(CrashSafetyLong, HundredsOfKilledRunsLeaveTheStateOfAWholeFrame) {
-  KillManyTimes(36'000, 200);
+  KillManyTimes(kFirstLaunch, 36'000, 100);
+  KillManyTimes(kRichPlayer, 36'000, 100);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@
 #include "helpers/failure_lines.h"
 #include "helpers/local_https_record_server.h"
 #include "helpers/play_script.h"
-#include "helpers/scripted_game.h"
+#include "helpers/headless_game.h"
 #include "helpers/test_servers.h"
 #include "online/api_service.h"
 #include "platform/curl/curl_http_client.h"
@@ -122,7 +122,7 @@ class NetworkFaults : public testing::TestWithParam<Fault> {
 
   // Frames a millisecond of real time apart, timed, until `done` or the time is up.
   template <class Done>
-  void Play(test::ScriptedGame& game, Clock::duration time, Done done) {
+  void Play(test::HeadlessGame& game, Clock::duration time, Done done) {
     for (const auto end = Clock::now() + time; Clock::now() < end && !done();) {
       const Weak<GameManager> before = GameManager::Instance();
       game.Frame();
@@ -160,7 +160,7 @@ TEST_P(NetworkFaults, TheGamePlaysOnAndReloadsLeaveNoTransfer) {
   });
   double played = 0;
   {
-    test::ScriptedGame game(test::PlayScript(kSeed, 1'000'000), kSeed, prefs, http);
+    test::HeadlessGame game(test::PlayScript(kSeed, 1'000'000), kSeed, prefs, http);
     World& world = game.GetWorld();
     const auto answers = [&] { return logs_.CountPrefix(AnswerLine(fault.answer)); };
     for (int load = 1; load <= kLoads; ++load) {
