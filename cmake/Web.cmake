@@ -38,7 +38,7 @@ target_link_options(skylanes_web PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=33554432
   -sENVIRONMENT=web
-  -sEXPORTED_FUNCTIONS=_main,_skylanes_state,_malloc,_free
+  -sEXPORTED_FUNCTIONS=_main,_skylanes_state,_skylanes_locate,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=ccall,FS_createDataFile,addRunDependency,removeRunDependency
   -sEXIT_RUNTIME=0
   -lhtml5.js

@@ -71,6 +71,14 @@ if (params.has("test")) {
       const text = Module.ccall("skylanes_state", "string", [], []);
       return text ? JSON.parse(text) : null;
     },
+    // Where "lane 2" or "button StartGame" is now, in CSS pixels from the canvas's top left.
+    locate: (target) => {
+      const place = JSON.parse(Module.ccall("skylanes_locate", "string", ["string"], [target]));
+      if (place.missing !== undefined) return place;
+      const box = canvas.getBoundingClientRect();
+      return {x: box.left + place.x * box.width / canvas.width,
+              y: box.top + (canvas.height - place.y) * box.height / canvas.height};
+    },
     firstFrameAt: () => Module.firstFrameAt,
     // Milliseconds between the animation frames so far.
     frameTimes: () => frameTimes.slice(),

@@ -7,10 +7,13 @@
 #include <cmath>
 
 #include "app/button_shortcuts.h"
+#include "app/input_script.h"
+#include "app/script_targets.h"
 #include "app/state_dump.h"
 #include "online/api_service.h"
 #include "platform/log.h"
 #include "platform/web/browser_device_id.h"
+#include "scene/button_operations.h"
 #include "scene/scenes.h"
 
 namespace sky {
@@ -90,6 +93,23 @@ bool WebGame::Frame() {
 
 std::string WebGame::StateJson() { return DumpState(world_).dump(); }
 
+std::string WebGame::Locate(const std::string& target) {
+  nlohmann::ordered_json place;
+  try {
+    const InputScript script = ParseInputScript("0 tap " + target, scene::kButtonOperations);
+    const TargetPoint found = LocateTarget(world_, script.steps.front().target);
+    if (found.point) {
+      place["x"] = found.point->x;
+      place["y"] = found.point->y;
+    } else {
+      place["missing"] = found.missing;
+    }
+  } catch (const InputScriptError& e) {
+    place["missing"] = e.what();
+  }
+  return place.dump();
+}
+
 void WebGame::OnHidden() {
   browser_pointer_.Cancel();
   ClickShownButton(world_, "PauseGame");
@@ -107,9 +127,12 @@ void WebGame::FollowCanvasSize() {
   const double ratio = js_device_pixel_ratio();
   const int width = std::max(1, static_cast<int>(std::lround(css_width * ratio)));
   const int height = std::max(1, static_cast<int>(std::lround(css_height * ratio)));
+  int canvas_width = 0, canvas_height = 0;
+  emscripten_get_canvas_element_size(kCanvas, &canvas_width, &canvas_height);
+  if (canvas_width != width || canvas_height != height) {
+    emscripten_set_canvas_element_size(kCanvas, width, height);
+  }
   Screen& screen = world_.GetScreen();
-  if (screen.width == width && screen.height == height) return;
-  emscripten_set_canvas_element_size(kCanvas, width, height);
   screen.width = width;
   screen.height = height;
 }

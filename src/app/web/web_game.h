@@ -44,6 +44,9 @@ class WebGame {
   bool Frame();
   // The state as the desktop's --state writes it.
   std::string StateJson();
+  // Where an input script's target ("lane 2", "button StartGame") is on the screen now, in
+  // canvas pixels from the bottom left, as JSON: {"x":..,"y":..} or {"missing":"why"}.
+  std::string Locate(const std::string& target);
   const PageOptions& Options() const { return options_; }
   void OnHidden();
   void OnKey(const std::string& key);

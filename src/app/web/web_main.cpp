@@ -84,6 +84,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* skylanes_state() {
   return state.c_str();
 }
 
+// The page's test hook (?test): where a script target is on the screen (WebGame::Locate), or
+// null.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* skylanes_locate(const char* target) {
+  static std::string place;
+  if (!g_game || !g_game->Options().test) return nullptr;
+  place = g_game->Locate(target);
+  return place.c_str();
+}
+
 int main() {
   const sky::PageOptions options = sky::ParsePageOptions(TakeString(js_location_search()));
   if (!MakeContext()) {
