@@ -6,7 +6,7 @@
 #include "app/data_dir.h"
 #include "online/api_service.h"
 #include "platform/curl/curl_http_client.h"
-#include "platform/device_id.h"
+#include "platform/openssl/device_id.h"
 #include "platform/no_server_http_client.h"
 #include "platform/sqlite/sqlite_preference_store.h"
 
