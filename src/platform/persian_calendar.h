@@ -1,8 +1,8 @@
 #pragma once
-// The Solar Hijri (Persian) calendar, computed in UTC so that a date-time without a time zone
-// maps to the same fields on every machine. Supported: years 1 to 9999 of the calendar's one
-// era. The desktop computes it with ICU (icu/), the browser with its own Intl calendar (web/),
-// which is ICU inside the browser.
+// The Solar Hijri (Persian) calendar, computed in UTC so that a date-time without a time
+// zone maps to the same fields on every machine. Supported: years 1 to 9999 of the
+// calendar's one era. The engine declares it; a backend defines it (platform/icu/ with ICU),
+// and the program links one.
 
 #include <cstdint>
 #include <memory>

@@ -10,7 +10,6 @@
 #include "app/input_script.h"
 #include "app/script_targets.h"
 #include "app/state_dump.h"
-#include "online/api_service.h"
 #include "platform/log.h"
 #include "platform/web/browser_device_id.h"
 #include "scene/button_operations.h"
@@ -53,18 +52,19 @@ WebGame::WebGame(const PageOptions& options, const std::string& record_server)
       audio_(WebAudioOutput::Open()),
       ads_(AdSettingsOf(options)),
       browser_pointer_(kCanvas),
-      world_(MakeServices()),
+      world_(MakeServices(record_server)),
       renderer_(kFontPath) {
-  APIService::BaseUrl = record_server;
   if (options_.autoplay) autoplayer_.emplace(scripted_pointer_, &ads_);
+  world_.AddSystem(Stage::kAds, &ads_);
   world_.AddSystem(Stage::kRender, &renderer_);
   RegisterScenes(world_, SceneOptions{.debug_controls = options_.debug_controls});
   FollowCanvasSize();
   world_.LoadSceneNow(0);
 }
 
-Services WebGame::MakeServices() {
+Services WebGame::MakeServices(const std::string& record_server) {
   Services services;
+  services.record_server_url = record_server;
   services.random = &random_;
   services.prefs = prefs_.get();
   services.http = &http_;
@@ -91,7 +91,7 @@ bool WebGame::Frame() {
   return !options_.frames || frames_ < *options_.frames;
 }
 
-std::string WebGame::StateJson() { return DumpState(world_).dump(); }
+std::string WebGame::StateJson() { return StateText(DumpState(world_)); }
 
 std::string WebGame::Locate(const std::string& target) {
   nlohmann::ordered_json place;

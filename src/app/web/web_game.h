@@ -42,7 +42,7 @@ class WebGame {
 
   // One animation frame; false once the frames asked for (frames=M) are done.
   bool Frame();
-  // The state as the desktop's --state writes it.
+  // The state as the desktop's --state writes it, byte for byte.
   std::string StateJson();
   // Where an input script's target ("lane 2", "button StartGame") is on the screen now, in
   // canvas pixels from the bottom left, as JSON: {"x":..,"y":..} or {"missing":"why"}.
@@ -52,7 +52,7 @@ class WebGame {
   void OnKey(const std::string& key);
 
  private:
-  Services MakeServices();
+  Services MakeServices(const std::string& record_server);
   void FollowCanvasSize();
   double NextDelta();
 
