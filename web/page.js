@@ -80,7 +80,8 @@ if (params.has("test")) {
               y: box.top + (canvas.height - place.y) * box.height / canvas.height};
     },
     firstFrameAt: () => Module.firstFrameAt,
-    // Milliseconds between the animation frames so far.
+    // Milliseconds between the animation frames so far, and of the game's work in each.
     frameTimes: () => frameTimes.slice(),
+    frameWork: () => (Module.frameWork || []).slice(),
   };
 }

@@ -51,6 +51,7 @@ async function autoplay(browser, url) {
   await waitFor(page, () => window.skylanesFinalState !== undefined, frames * 100);
   const result = await page.evaluate(() => ({
     state: window.skylanesFinalState, frameTimes: window.skylanesTest.frameTimes(),
+    frameWork: window.skylanesTest.frameWork(),
   }));
   await context.close();
   return {...result, errors};
@@ -97,7 +98,9 @@ try {
   const times = played.frameTimes.slice(1);
   console.log(`frame time over ${frames} autoplay frames at 720x1280: median ` +
               `${median(times).toFixed(2)} ms, worst ${Math.max(...times).toFixed(2)} ms ` +
-              `(${times.length} animation frames)`);
+              `(${times.length} animation frames); the game's tick and drawing calls: median ` +
+              `${median(played.frameWork).toFixed(2)} ms, worst ` +
+              `${Math.max(...played.frameWork).toFixed(2)} ms`);
   if (played.errors.length) console.log("console errors:", played.errors);
   const native = nativeState();
   if (native === played.state) {

@@ -30,6 +30,10 @@ EM_JS(void, js_first_frame, (double milliseconds), {
   Module.firstFrameAt = milliseconds;
   window.dispatchEvent(new Event("skylanes-first-frame"));
 });
+// For the page's measurements (?test): the milliseconds one frame's tick and drawing took.
+EM_JS(void, js_frame_work, (double milliseconds), {
+  (Module.frameWork || (Module.frameWork = [])).push(milliseconds);
+});
 // clang-format on
 
 uint64_t SeedOf(const PageOptions& options) {
@@ -77,11 +81,13 @@ Services WebGame::MakeServices(const std::string& record_server) {
 }
 
 bool WebGame::Frame() {
+  const double start = emscripten_get_now();
   FollowCanvasSize();
   if (autoplayer_) autoplayer_->BeforeFrame(world_);
   const int64_t drawn = renderer_.FramesDrawn();
   world_.Tick(NextDelta());
   if (renderer_.FramesDrawn() == drawn) renderer_.Draw(world_);
+  if (options_.test) js_frame_work(emscripten_get_now() - start);
   if (++frames_ == 1) {
     const double now = emscripten_get_now();
     js_first_frame(now);
