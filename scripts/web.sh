@@ -20,6 +20,8 @@ scripts/setup.sh web
 echo "site: $root/build/web ($(du -cb build/web/* | tail -1 | cut -f1) bytes)"
 
 [[ ${1:-} == --test ]] || exit 0
+# The browser's backends under node: the calendar tests of the desktop's ICU backend.
+ctest --test-dir build/wasm/web --output-on-failure
 [[ -x build/release/tools/record_server/skylanes_record_server ]] || scripts/setup.sh release
 cd tests/web
 # The lockfile's packages only; puppeteer-core never downloads a browser.
