@@ -104,6 +104,25 @@ describe("the game in the browser", () => {
     assert.deepEqual(errors, []);
   });
 
+  it("pauses and resumes with Escape, and pauses when the page is hidden", async () => {
+    const paused = () => window.skylanesTest.state().timeScale === 0;
+    const playing = () => window.skylanesTest.state().timeScale === 1;
+    await page.keyboard.press("Escape");
+    await waitForState(page, paused);
+    await page.keyboard.press("Escape");
+    await waitForState(page, playing);
+    // As when the player switches to another tab or app.
+    await page.evaluate(() => {
+      Object.defineProperty(document, "hidden", {configurable: true, get: () => true});
+      document.dispatchEvent(new Event("visibilitychange"));
+      delete document.hidden;
+    });
+    await waitForState(page, paused);
+    await tap(page, "button ResumeGame");
+    await waitForState(page, playing);
+    assert.deepEqual(errors, []);
+  });
+
   it("reaches a level-up and buys an upgrade with a touch", async () => {
     // Plays on as a player would until the first level-up: the gun sweeps the lanes, a run
     // that ends is started again, and ads are closed.
