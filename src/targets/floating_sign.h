@@ -6,6 +6,7 @@
 
 #include "platform/component.h"
 #include "platform/sequence.h"
+#include "playfield/board_layout.h"
 
 namespace sky {
 
@@ -14,6 +15,12 @@ class FloatingSign : public Component {
   int32_t type = 0;
   int32_t times = 0;
   int32_t coin = 0;
+
+  Node& Part(SignPart part) const;
+  // In play with its armed marker showing: the row pass may fire its beam.
+  bool Armed() const;
+  // Its break effect shows: it is on its way out and fires no more.
+  bool Breaking() const;
 
   void Reset();
   void OnTriggerEnter(Collider& other) override;
