@@ -14,7 +14,6 @@
 namespace sky::scene {
 namespace {
 
-constexpr int kMiddleLane = 1;  // index into the lane tables
 constexpr float kCountTextSize = 0.6f;
 constexpr float kShapeScale = 0.85f;
 // The count label stands on the sign's front face, its digits over the kind's shape.
@@ -78,7 +77,7 @@ Node& AddSign(Node& row, int slot, const SceneContent& content) {
 Node& AddPickup(Node& row, const char* name) {
   Node& pickup = row.AddChild(name);
   pickup.SetTag(name);
-  pickup.SetLocalPosition({kSignHome[kMiddleLane].x, kPickupHeight, kPickupDepth});
+  pickup.SetLocalPosition({kSignHome[Index(RowSlot::kLane2Sign)].x, kPickupHeight, kPickupDepth});
   AddBoxCollider(pickup, kPickupColliderCentre, kPickupColliderSize, false);
   pickup.SetActive(false);
   return pickup;

@@ -33,8 +33,9 @@ inline constexpr int kBulletsPerLane = static_cast<int>(kBulletTop / kBulletSpac
 inline constexpr glm::vec3 kBulletSize{0.3f, 0.45f, 0.3f};
 
 // The laser: a band across the three lanes over the low part of the board, up to the
-// world height at which a row enters the laser zone (row height 5.0). Its depth takes in
-// the middle signs' back and the side signs' front, and stays behind the pickups' front.
+// world height of the signs of a row that enters the laser zone (at kLaserHeight). Its depth
+// takes in the middle signs' back and the side signs' front, and stays behind the pickups'
+// front.
 inline constexpr glm::vec3 kLaserCentre{0.0f, 2.2f, -2.7f};
 inline constexpr glm::vec3 kLaserSize{6.0f, 4.0f, 1.0f};
 
