@@ -1,6 +1,7 @@
 #pragma once
 // A numbered sign: dressed anew when its row is recycled, counted down by bullets, the
 // laser and bombs, broken when its count runs out.
+// Driven by the row pass in game/sign_rows.cpp and by its own trigger entries.
 
 #include <cstdint>
 
@@ -25,9 +26,11 @@ class FloatingSign : public Component {
   void Reset();
   void OnTriggerEnter(Collider& other) override;
   void SignHit(int32_t Damage);
+  // Kept on purpose: `diff` is part of the game's signature and is not used.
   Sequence TimesDecreasement(int32_t firstValue, int32_t diff);
   Sequence DestroyObj();
   Sequence LaserBeamOnOfff();
+  // Kept on purpose: no code calls it; it is an operation the scene may call by name.
   void LaserBeamChildOff();
 
   OperationTable Operations() const override;
