@@ -208,3 +208,29 @@ describe("browser storage faults", () => {
     assert.deepEqual(errors, []);
   });
 });
+
+describe("offline", () => {
+  let site;
+  let browser;
+
+  before(async () => {
+    site = await startSite();
+    browser = await launchBrowser();
+  });
+
+  after(async () => {
+    await browser?.close();
+    await site?.stop();
+  });
+
+  it("starts again from the service worker's copy without a network", async () => {
+    const {page} = await openPage(browser);
+    await load(page, site.url + "?test");
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await waitFor(page, () => navigator.serviceWorker.controller !== null);
+    await page.setOfflineMode(true);
+    await load(page, site.url + "?test");
+    await tap(page, "button StartGame");
+    await waitForState(page, () => window.skylanesTest.state().timeScale === 1);
+  });
+});
