@@ -28,8 +28,8 @@ find_package(OpenSSL REQUIRED)
 # Only the reference record server serves HTTPS itself.
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 # The desktop renderer: GL through epoxy; stb's PNG writer and reader and its TrueType
-# rasterizer from Debian's libstb,
-# whose headers are used without any STB_*_IMPLEMENTATION define.
+# rasterizer from Debian's libstb, whose headers are used without any STB_*_IMPLEMENTATION
+# define.
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 find_path(STB_INCLUDE_DIR stb_image_write.h PATH_SUFFIXES stb REQUIRED)
 find_library(STB_LIBRARY stb REQUIRED)
