@@ -184,6 +184,26 @@ describe("browser storage faults", () => {
     await site?.stop();
   });
 
+  it("writes only the entries that changed, not every key at every frame", async () => {
+    const context = await browser.createBrowserContext();
+    const {page, errors} = await openPage(context);
+    await page.evaluateOnNewDocument(() => {
+      window.storageWrites = [];
+      const setItem = Storage.prototype.setItem;
+      Storage.prototype.setItem = function(key, value) {
+        window.storageWrites.push(key);
+        return setItem.call(this, key, value);
+      };
+    });
+    await load(page, site.url + "?test");
+    await sleep(2000);  // about 120 frames at the menu
+    const writes = await page.evaluate(() => window.storageWrites);
+    assert.ok(writes.includes("skylanes.prefs.TutoVars"), writes.join(" "));
+    assert.equal(new Set(writes).size, writes.length, writes.join(" "));
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
   it("ignores an entry that is no integer and plays on when storage refuses writes", async () => {
     const {page, log, errors} = await openPage(browser);
     await page.evaluateOnNewDocument(() => {
