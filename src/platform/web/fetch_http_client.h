@@ -26,7 +26,6 @@ class FetchHttpClient final : public HttpClient {
   std::unique_ptr<HttpRequest> Post(const std::string& url, std::string body,
                                     const std::vector<HttpHeader>& headers) override;
   void Poll() override;
-  int InFlight() const { return static_cast<int>(in_flight_.size()); }
 
  private:
   class Transfer;
