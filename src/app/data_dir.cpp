@@ -4,6 +4,8 @@
 
 #include <system_error>
 
+#include "platform/private_files.h"
+
 namespace sky {
 
 std::filesystem::path ResolveDataDir(const std::string& requested) {
@@ -15,7 +17,7 @@ std::filesystem::path ResolveDataDir(const std::string& requested) {
     SDL_free(pref);
   }
   std::error_code error;
-  std::filesystem::create_directories(dir, error);
+  CreatePrivateFolder(dir, error);
   if (error || !std::filesystem::is_directory(dir)) return {};
   return dir;
 }

@@ -51,8 +51,9 @@ Sequence APIService::CallApiPost(std::string relativeUrl, RequestModel requestBo
   request.reset();
   if (failed) {
     Log::Write("API HttpError" + response);
-    // Why the transfer failed, which the response text cannot say.
-    if (!reason.empty()) Log::Write("API network error: " + reason);
+    // Why the transfer failed, which the response text cannot say: for the verbose output
+    // only, so that the log holds the two lines of a failed post and no more.
+    if (!reason.empty()) Log::WriteDetail("API network error: " + reason);
     co_return;
   }
   if (APIMethod == "GetRecord" || APIMethod == "SetRecord") {

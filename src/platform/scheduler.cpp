@@ -197,7 +197,7 @@ void Scheduler::Finish(SequenceState* s) {
 }
 
 void Scheduler::Report(SequenceState& s, const char* what) {
-  Log::Write("Sequence of " + TypeNameOf(*s.owner) + " on '" + s.owner->GetNode().Name() +
+  Log::WriteFailure("Sequence of " + TypeNameOf(*s.owner) + " on '" + s.owner->GetNode().Name() +
              "' failed: " + what);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -19,15 +20,38 @@ using test::RunSkylanes;
 
 TEST(CommandLine, BadOptionsExitWithCodeTwoNamingTheOptionAndWriteNothing) {
   test::TempDir dir;
+  const std::string file = (dir.path() / "a-file").string();
+  std::fclose(std::fopen(file.c_str(), "w"));
   const std::string data = " --data-dir " + (dir.path() / "d").string();
-  for (const std::string bad : {"--frames x", "--frames -3", "--dt 0", "--seed z", "--nope"}) {
+  // Numbers are decimal, whole where whole ones are asked for, and in range.
+  for (const std::string bad :
+       {"--frames x", "--frames -3", "--frames 0x8", "--frames 1e3", "--frames +5", "--dt 0",
+        "--dt 0x1p-4", "--dt inf", "--seed z", "--seed -1", "--seed 99999999999999999999",
+        "--runs 0", "--nope"}) {
     SCOPED_TRACE(bad);
-    const ProcessResult run = RunSkylanes("--headless " + bad + data);
+    const ProcessResult run = RunSkylanes("--headless --autoplay " + bad + data);
     EXPECT_EQ(run.exit_code, 2);
     const std::string option = bad.substr(0, bad.find(' '));
     EXPECT_NE(run.output.find(option), std::string::npos) << run.output;
   }
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "d"));
+  const ProcessResult not_a_folder = RunSkylanes("--headless --data-dir " + file);
+  EXPECT_EQ(not_a_folder.exit_code, 2);
+  EXPECT_NE(not_a_folder.output.find("--data-dir"), std::string::npos) << not_a_folder.output;
+}
+
+// A leading zero is not octal: 010 runs of seed 016 are 10 runs of seed 16.
+TEST(CommandLine, NumbersAreDecimal) {
+  test::TempDir dir;
+  const auto play = [&dir](const std::string& numbers, const char* folder) {
+    return RunSkylanes("--headless --autoplay " + numbers + " --data-dir " +
+                       (dir.path() / folder).string());
+  };
+  const ProcessResult zeros = play("--runs 010 --seed 016", "a");
+  const ProcessResult plain = play("--runs 10 --seed 16", "b");
+  ASSERT_EQ(zeros.exit_code, 0) << zeros.output;
+  EXPECT_NE(zeros.output.find("runs ended: 10\n"), std::string::npos) << zeros.output;
+  EXPECT_EQ(zeros.output, plain.output);
 }
 
 TEST(CommandLine, HeadlessRunCreatesTheStoreAndTheLog) {
