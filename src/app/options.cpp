@@ -12,6 +12,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/curl/record_server_url.h"
+
 namespace sky {
 namespace {
 
@@ -74,17 +76,11 @@ CLI::Validator FolderPath() {
       "DIR");
 }
 
-// The record server: HTTPS anywhere, plain HTTP only on this machine, where no one can
-// read the device's identifier on the way.
+// The record server: HTTPS anywhere, plain HTTP only on this machine.
 CLI::Validator RecordServerUrl() {
   return CLI::Validator(
       [](std::string& url) -> std::string {
-        const bool secure = url.starts_with("https://");
-        const bool loopback = url.starts_with("http://127.0.0.1") ||
-                              url.starts_with("http://localhost") || url.starts_with("http://[::1]");
-        if (!secure && !loopback) {
-          return "'" + url + "' is not an https:// address (plain http is for 127.0.0.1 only)";
-        }
+        if (std::string problem = RecordServerUrlProblem(url); !problem.empty()) return problem;
         if (!url.ends_with("/")) url += '/';  // request paths are appended directly
         return std::string();
       },
