@@ -1,5 +1,10 @@
 #include "platform/sqlite/prefs_database.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include <filesystem>
 #include <limits>
 #include <system_error>
@@ -146,18 +151,33 @@ PrefsDatabase::Rows ReadOnly(const std::filesystem::path& file, std::string& err
   return ReadRowsAt(FileUri(file, "immutable=1"), error);
 }
 
+// Why SQLite could not write `file`: the file itself, or the folder where its write-ahead
+// log goes. Empty when both can be written.
+std::string WriteProblem(const std::filesystem::path& file) {
+  if (access(file.c_str(), W_OK) != 0) return std::strerror(errno);
+  if (access(file.parent_path().empty() ? "." : file.parent_path().c_str(), W_OK) != 0) {
+    return std::string("its folder: ") + std::strerror(errno);
+  }
+  return {};
+}
+
 }  // namespace
 
 PrefsDatabase::Opened PrefsDatabase::Open(const std::filesystem::path& file) {
-  Opened opened = OpenWritable(file);
   std::error_code ignored;
-  if (opened.database || !std::filesystem::exists(file, ignored)) return opened;
+  if (!std::filesystem::exists(file, ignored)) return OpenWritable(file);
+  std::string unwritable = WriteProblem(file);
+  if (unwritable.empty()) {
+    Opened opened = OpenWritable(file);
+    if (opened.database) return opened;
+    unwritable = std::move(opened.error);
+  }
   std::string unreadable;
   Rows rows = ReadOnly(file, unreadable);
-  if (!unreadable.empty()) return opened;
+  if (!unreadable.empty()) return Failure(std::move(unreadable));
   Opened read_only;
   read_only.rows = std::move(rows);
-  read_only.read_only = std::move(opened.error);
+  read_only.read_only = std::move(unwritable);
   return read_only;
 }
 
