@@ -109,7 +109,8 @@ class LineReader {
       const float x = Coordinate("x");
       target.point = {x, Coordinate("y")};
     } else {
-      Fail("unknown target " + Quoted(word) + " (lane N, bomb, wormhole, button NAME or point X Y)");
+      Fail("unknown target " + Quoted(word) +
+           " (lane N, bomb, wormhole, button NAME or point X Y)");
     }
     return target;
   }

@@ -57,7 +57,8 @@ Session::Session(const Options& options, std::filesystem::path data_dir,
       random_(Seed(options)) {
   Log::AddSink(file_log_.get());
   if (verbose_) Log::AddSink(&stderr_log_);
-  std::unique_ptr<SqlitePreferenceStore> prefs = SqlitePreferenceStore::Open(data_dir_ / "prefs.db");
+  std::unique_ptr<SqlitePreferenceStore> prefs =
+      SqlitePreferenceStore::Open(data_dir_ / "prefs.db");
   // Once where the player looks; --verbose shows the log's own line there already.
   if (!prefs->NotSavedReason().empty() && !verbose_) {
     std::cerr << "skylanes: progress will not be saved: " << prefs->NotSavedReason() << "\n";

@@ -77,8 +77,19 @@ bool WriteAll(int fd, const char* bytes, std::size_t size) {
 
 }  // namespace
 
+void LogSink::WriteJoined(std::string_view head, std::string_view text) {
+  std::string line;
+  line.reserve(head.size() + text.size());
+  line.append(head).append(text);
+  Write(line);
+}
+
 void Log::Write(std::string_view line) {
   for (LogSink* sink : Sinks()) sink->Write(line);
+}
+
+void Log::Write(std::string_view head, std::string_view text) {
+  for (LogSink* sink : Sinks()) sink->WriteJoined(head, text);
 }
 
 void Log::WriteFailure(std::string_view line) {
@@ -96,9 +107,13 @@ void Log::Flush() {
   for (LogSink* sink : Sinks()) sink->Flush();
 }
 
-void Log::AddSink(LogSink* sink) { Sinks().push_back(sink); }
+void Log::AddSink(LogSink* sink) {
+  Sinks().push_back(sink);
+}
 
-void Log::RemoveSink(LogSink* sink) { std::erase(Sinks(), sink); }
+void Log::RemoveSink(LogSink* sink) {
+  std::erase(Sinks(), sink);
+}
 
 bool LogCapture::Contains(std::string_view line) const {
   return std::find(lines_.begin(), lines_.end(), line) != lines_.end();
@@ -133,9 +148,14 @@ void FileLogSink::Open() {
 }
 
 void FileLogSink::Write(std::string_view line) {
+  WriteJoined(line, {});
+}
+
+void FileLogSink::WriteJoined(std::string_view head, std::string_view text) {
   if (fd_ < 0) return;
   if (buffer_.size() - buffered_ < kMaxStoredLineBytes) Flush();
-  buffered_ += FormatStoredLine(line, StoredLineBuffer(buffer_.data() + buffered_, kMaxStoredLineBytes));
+  const StoredLineBuffer room(buffer_.data() + buffered_, kMaxStoredLineBytes);
+  buffered_ += FormatStoredLine(head, text, room);
 }
 
 void FileLogSink::Flush() {
@@ -160,8 +180,12 @@ void FileLogSink::Rotate() {
 }
 
 void StderrLogSink::Write(std::string_view line) {
+  WriteJoined(line, {});
+}
+
+void StderrLogSink::WriteJoined(std::string_view head, std::string_view text) {
   std::array<char, kMaxStoredLineBytes> stored;
-  std::fwrite(stored.data(), 1, FormatStoredLine(line, stored), stderr);
+  std::fwrite(stored.data(), 1, FormatStoredLine(head, text, stored), stderr);
 }
 
 }  // namespace sky

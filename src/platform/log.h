@@ -15,6 +15,9 @@ class LogSink {
  public:
   virtual ~LogSink() = default;
   virtual void Write(std::string_view line) = 0;
+  // The line `head` + `text`, as a text from outside is logged behind its prefix: a sink
+  // that keeps only the start of a long line need not join a megabyte to store it.
+  virtual void WriteJoined(std::string_view head, std::string_view text);
   // Whether the sink also takes the detail lines (Log::WriteDetail).
   virtual bool TakesDetails() const { return false; }
   // Makes the lines written so far durable; a sink that writes at once has nothing to do.
@@ -25,6 +28,8 @@ class Log {
  public:
   // Sends one line to every sink. The line carries no newline of its own.
   static void Write(std::string_view line);
+  // Sends the line `head` + `text` to every sink.
+  static void Write(std::string_view head, std::string_view text);
   // A line that reports a failure: written and flushed at once, as a crash may follow.
   static void WriteFailure(std::string_view line);
   // A line for the verbose output only: an explanation that the stored log does not keep.
@@ -72,6 +77,7 @@ class FileLogSink final : public LogSink {
   // Why the file could not be opened, when it could not.
   const std::string& OpenError() const { return open_error_; }
   void Write(std::string_view line) override;
+  void WriteJoined(std::string_view head, std::string_view text) override;
   void Flush() override;
   // Writes out the buffer and nothing else: safe inside a signal handler.
   void FlushAfterCrash();
@@ -92,6 +98,7 @@ class FileLogSink final : public LogSink {
 class StderrLogSink final : public LogSink {
  public:
   void Write(std::string_view line) override;
+  void WriteJoined(std::string_view head, std::string_view text) override;
   bool TakesDetails() const override { return true; }
 };
 

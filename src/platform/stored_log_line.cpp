@@ -12,9 +12,11 @@ bool IsControl(char c) {
   return (byte < 0x20 && c != '\t') || byte == 0x7f;
 }
 
-// The index of the first control character at or after `from`, or the text's size.
-std::size_t FirstControl(std::string_view text, std::size_t from) {
-  while (from < text.size() && !IsControl(text[from])) ++from;
+// The index of the first control character from `from` on, looking no further than
+// `limit` (nor past the text's end), where the search stops.
+std::size_t FirstControl(std::string_view text, std::size_t from, std::size_t limit) {
+  limit = std::min(limit, text.size());
+  while (from < limit && !IsControl(text[from])) ++from;
   return from;
 }
 
@@ -58,7 +60,8 @@ class Writer {
 std::size_t PutEscaped(std::string_view line, Writer& out) {
   std::size_t read = 0;
   while (read < line.size()) {
-    const std::size_t control = FirstControl(line, read);
+    // A line of a megabyte is read no further than the cut.
+    const std::size_t control = FirstControl(line, read, read + out.TextRoom() + 1);
     if (control - read > out.TextRoom()) {
       const std::size_t cut = CharacterStart(line, read + out.TextRoom());
       out.Put(line.substr(read, cut - read));
@@ -78,11 +81,13 @@ std::size_t PutEscaped(std::string_view line, Writer& out) {
 
 }  // namespace
 
-std::size_t FormatStoredLine(std::string_view line, StoredLineBuffer out) {
+std::size_t FormatStoredLine(std::string_view head, std::string_view text, StoredLineBuffer out) {
   Writer writer(out);
-  if (PutEscaped(line, writer) < line.size()) {
+  const bool whole =
+      PutEscaped(head, writer) == head.size() && PutEscaped(text, writer) == text.size();
+  if (!whole) {
     writer.Put(" [cut: the line has ");
-    writer.Put(line.size());
+    writer.Put(head.size() + text.size());
     writer.Put(" bytes]");
   }
   writer.Put("\n");

@@ -16,10 +16,10 @@ inline constexpr std::size_t kMaxStoredLineBytes = kMaxStoredLineText + 64;
 
 using StoredLineBuffer = std::span<char, kMaxStoredLineBytes>;
 
-// Writes `line` into `out` as it is stored and returns its length: control characters
-// other than tab escaped ("\n", "\r", "\x1b"), everything else as it stands; a text that
-// would pass kMaxStoredLineText is cut there (never inside a character or an escape), with
-// a note of the whole line's length; then a newline.
-std::size_t FormatStoredLine(std::string_view line, StoredLineBuffer out);
+// Writes the line `head` + `text` into `out` as it is stored and returns its length:
+// control characters other than tab escaped ("\n", "\r", "\x1b"), everything else as it
+// stands; a line that would pass kMaxStoredLineText is cut there (never inside a character
+// or an escape), with a note of the whole line's length; then a newline.
+std::size_t FormatStoredLine(std::string_view head, std::string_view text, StoredLineBuffer out);
 
 }  // namespace sky

@@ -32,7 +32,8 @@ int Count(const std::string& text, const std::string& part) {
 void StoreLevel(const std::filesystem::path& db, int level) {
   sqlite3* handle = nullptr;
   ASSERT_EQ(sqlite3_open(db.c_str(), &handle), SQLITE_OK);
-  const std::string sql = "UPDATE prefs SET value = " + std::to_string(level) + " WHERE key = 'Level'";
+  const std::string sql =
+      "UPDATE prefs SET value = " + std::to_string(level) + " WHERE key = 'Level'";
   EXPECT_EQ(sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(handle);
 }

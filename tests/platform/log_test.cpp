@@ -46,7 +46,8 @@ TEST_F(FileLogTest, ControlCharactersOtherThanTabAreStoredEscaped) {
       {"API x\nAPI SetRecord Done!", "API x\\nAPI SetRecord Done!"},
       {"API \x1b[2J\x1b]0;owned\x07", "API \\x1b[2J\\x1b]0;owned\\x07"},
       {"a\rb\x7f" + std::string(1, '\0') + "c", "a\\rb\\x7f\\x00c"},
-      {"\xD8\xB1\xD8\xAA\xD8\xA8\xD9\x87 \xDB\xB1\xDB\xB2", "\xD8\xB1\xD8\xAA\xD8\xA8\xD9\x87 \xDB\xB1\xDB\xB2"},
+      {"\xD8\xB1\xD8\xAA\xD8\xA8\xD9\x87 \xDB\xB1\xDB\xB2",
+       "\xD8\xB1\xD8\xAA\xD8\xA8\xD9\x87 \xDB\xB1\xDB\xB2"},
   };
   std::string expected;
   {
@@ -124,8 +125,7 @@ TEST_F(FileLogTest, RotatesAtFourMegabytesKeepingOnePreviousFile) {
   sink.Write("the last line of the first file");
   sink.Flush();
   EXPECT_FALSE(std::filesystem::exists(previous));
-  EXPECT_EQ(std::filesystem::file_size(Path()),
-            static_cast<std::uintmax_t>(per_file) * 1000 + 32);
+  EXPECT_EQ(std::filesystem::file_size(Path()), static_cast<std::uintmax_t>(per_file) * 1000 + 32);
 
   for (int i = 0; i < per_file; ++i) sink.Write(line);
   sink.Flush();

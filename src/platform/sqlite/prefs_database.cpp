@@ -129,7 +129,8 @@ std::string FileUri(const std::filesystem::path& file, const char* query) {
 PrefsDatabase::Rows ReadRowsAt(const std::string& uri, std::string& error) {
   PrefsDatabase::Rows rows;
   sqlite3* raw = nullptr;
-  const int rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  const int rc =
+      sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
   const SqliteDb db(raw);
   bool empty = false;
   error = rc == SQLITE_OK ? CheckIntegrity(raw) : sqlite3_errstr(rc);
