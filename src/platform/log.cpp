@@ -63,16 +63,16 @@ void Track(FileLogSink* sink, FileLogSink* replacing) {
   }
 }
 
-// All of `bytes`, retrying short writes; false when the file refuses them.
-bool WriteAll(int fd, const char* bytes, std::size_t size) {
+// All of `bytes`, retrying short writes, until the file refuses them (a full disk): a log
+// that cannot be written must not stop the game.
+void WriteAll(int fd, const char* bytes, std::size_t size) {
   while (size > 0) {
     const ssize_t written = write(fd, bytes, size);
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
+    if (written <= 0) return;
     bytes += written;
     size -= static_cast<std::size_t>(written);
   }
-  return true;
 }
 
 }  // namespace
@@ -107,13 +107,9 @@ void Log::Flush() {
   for (LogSink* sink : Sinks()) sink->Flush();
 }
 
-void Log::AddSink(LogSink* sink) {
-  Sinks().push_back(sink);
-}
+void Log::AddSink(LogSink* sink) { Sinks().push_back(sink); }
 
-void Log::RemoveSink(LogSink* sink) {
-  std::erase(Sinks(), sink);
-}
+void Log::RemoveSink(LogSink* sink) { std::erase(Sinks(), sink); }
 
 bool LogCapture::Contains(std::string_view line) const {
   return std::find(lines_.begin(), lines_.end(), line) != lines_.end();
@@ -147,9 +143,7 @@ void FileLogSink::Open() {
   file_bytes_ = fstat(fd_, &status) == 0 ? static_cast<std::size_t>(status.st_size) : 0;
 }
 
-void FileLogSink::Write(std::string_view line) {
-  WriteJoined(line, {});
-}
+void FileLogSink::Write(std::string_view line) { WriteJoined(line, {}); }
 
 void FileLogSink::WriteJoined(std::string_view head, std::string_view text) {
   if (fd_ < 0) return;
@@ -179,9 +173,7 @@ void FileLogSink::Rotate() {
   Open();
 }
 
-void StderrLogSink::Write(std::string_view line) {
-  WriteJoined(line, {});
-}
+void StderrLogSink::Write(std::string_view line) { WriteJoined(line, {}); }
 
 void StderrLogSink::WriteJoined(std::string_view head, std::string_view text) {
   std::array<char, kMaxStoredLineBytes> stored;

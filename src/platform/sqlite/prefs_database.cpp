@@ -4,11 +4,10 @@
 
 #include <cerrno>
 #include <cstring>
-
 #include <filesystem>
 #include <limits>
-#include <system_error>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 namespace sky {
@@ -167,15 +166,19 @@ std::string WriteProblem(const std::filesystem::path& file) {
 PrefsDatabase::Opened PrefsDatabase::Open(const std::filesystem::path& file) {
   std::error_code ignored;
   if (!std::filesystem::exists(file, ignored)) return OpenWritable(file);
+  Opened writable;
   std::string unwritable = WriteProblem(file);
   if (unwritable.empty()) {
-    Opened opened = OpenWritable(file);
-    if (opened.database) return opened;
-    unwritable = std::move(opened.error);
+    writable = OpenWritable(file);
+    if (writable.database) return writable;
+    unwritable = writable.error;
   }
   std::string unreadable;
   Rows rows = ReadOnly(file, unreadable);
-  if (!unreadable.empty()) return Failure(std::move(unreadable));
+  if (!unreadable.empty()) {
+    // What the writable open found is the better reason, when it was tried.
+    return writable.error.empty() ? Failure(std::move(unreadable)) : std::move(writable);
+  }
   Opened read_only;
   read_only.rows = std::move(rows);
   read_only.read_only = std::move(unwritable);
