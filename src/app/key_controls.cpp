@@ -1,5 +1,7 @@
 #include "app/key_controls.h"
 
+#include <cstddef>
+
 #include "app/button_shortcuts.h"
 #include "app/script_targets.h"
 #include "game/game_manager.h"
@@ -36,6 +38,10 @@ bool AnyGunMoving() {
   return false;
 }
 
+bool MovesAGun(GameKey key) {
+  return key != GameKey::kConfirm && key != GameKey::kBack && key != GameKey::kSound;
+}
+
 }  // namespace
 
 KeyControls::KeyControls(PointerSource& device, AdNetwork* ads) : device_(device), ads_(ads) {}
@@ -49,9 +55,14 @@ PointerState KeyControls::Latch() {
     follow_ = 0;
     return device;
   }
-  for (GameKey key : keys_) Act(key);
-  keys_.clear();
   if (touches_.empty()) FollowMovedGun();
+  // A selection cannot live while a gun moves, so keys that move a gun wait for it to stand.
+  size_t acted = 0;
+  for (; acted < keys_.size(); ++acted) {
+    if (MovesAGun(keys_[acted]) && (follow_ || AnyGunMoving())) break;
+    Act(keys_[acted]);
+  }
+  keys_.erase(keys_.begin(), keys_.begin() + static_cast<std::ptrdiff_t>(acted));
   if (!touches_.empty()) {
     const Touch touch = touches_.front();
     touches_.pop_front();

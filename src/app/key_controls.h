@@ -16,8 +16,9 @@
 // - Back (Escape, pad B or Start): taps the way out (pause, resume, close); behind an ad,
 //   its close control once it shows.
 // - Sound (M): taps the sound button.
-// A key that would tap lets go of a picked lane first. While the device's own pointer is
-// held, keys are ignored; while keys hold a lane, the device's pointer is.
+// A key that would tap lets go of a picked lane first; keys that move a gun wait while a
+// gun moves (the floor takes no selection then). While the device's own pointer is held,
+// keys are ignored; while keys hold a lane, the device's pointer is.
 
 #include <deque>
 #include <optional>
