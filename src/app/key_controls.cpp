@@ -1,7 +1,5 @@
 #include "app/key_controls.h"
 
-#include <cstddef>
-
 #include "app/button_shortcuts.h"
 #include "app/script_targets.h"
 #include "game/game_manager.h"
@@ -56,13 +54,7 @@ PointerState KeyControls::Latch() {
     return device;
   }
   if (touches_.empty()) FollowMovedGun();
-  // A selection cannot live while a gun moves, so keys that move a gun wait for it to stand.
-  size_t acted = 0;
-  for (; acted < keys_.size(); ++acted) {
-    if (MovesAGun(keys_[acted]) && (follow_ || AnyGunMoving())) break;
-    Act(keys_[acted]);
-  }
-  keys_.erase(keys_.begin(), keys_.begin() + static_cast<std::ptrdiff_t>(acted));
+  ActOnKeys();
   if (!touches_.empty()) {
     const Touch touch = touches_.front();
     touches_.pop_front();
@@ -70,6 +62,24 @@ PointerState KeyControls::Latch() {
   }
   if (held_) return PointerState{.held = true, .position = at_};
   return device;
+}
+
+// A selection cannot live while a gun moves, so keys that move a gun wait, in order, for
+// the guns to stand (which they never do while play is frozen); any other key goes at once
+// and drops the moves still waiting before it.
+void KeyControls::ActOnKeys() {
+  waiting_.clear();
+  for (const GameKey key : keys_) {
+    if (!MovesAGun(key)) {
+      waiting_.clear();
+      Act(key);
+    } else if (!waiting_.empty() || follow_ || AnyGunMoving()) {
+      waiting_.push_back(key);
+    } else {
+      Act(key);
+    }
+  }
+  keys_.swap(waiting_);
 }
 
 void KeyControls::Act(GameKey key) {

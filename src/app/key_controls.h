@@ -55,6 +55,7 @@ class KeyControls final : public PointerSource {
     glm::vec2 at;
   };
 
+  void ActOnKeys();
   void Act(GameKey key);
   void PickLane(int lane);
   void LiftOnLane(int lane);
@@ -71,6 +72,7 @@ class KeyControls final : public PointerSource {
   AdNetwork* ads_;
   World* world_ = nullptr;
   std::vector<GameKey> keys_;
+  std::vector<GameKey> waiting_;  // the moves that wait for the guns to stand
   std::deque<Touch> touches_;  // one a frame
   bool held_ = false;          // the keys hold the pointer down
   int picked_ = 0;             // the lane held
