@@ -62,6 +62,7 @@ int RunWindow(const Options& options, Session& session, uint64_t started) {
   services.audio = sound.get();
   World world(services);
   keys.Attach(world);
+  world.AddSystem(Stage::kAds, &ads);
   world.AddSystem(Stage::kRender, &renderer);
   RegisterScenes(world, SceneOptions{.debug_controls = options.debug_controls});
   world.LoadSceneNow(0);

@@ -27,6 +27,7 @@ class KeyboardGame {
 
   explicit KeyboardGame(uint64_t seed) : random_(seed) {
     keys_.Attach(world_);
+    world_.AddSystem(Stage::kAds, &ads_);
     RegisterScenes(world_);
   }
 
