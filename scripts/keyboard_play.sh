@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# Plays the real window under a virtual screen with the keyboard alone, from the main menu
+# to a game over and on into the next run, and on the way replays each state that once
+# locked a player out:
+#   - Escape during a level-up's coin count-up, then CONTINUE (Enter): play goes on with
+#     no pause panel over it;
+#   - the bomb or wormhole tutorial page, a click beside the pickup: the page stays, the
+#     board waits, and Escape twice (pause, resume) plays on;
+#   - Escape as the last gun falls: the game over still resets;
+#   - Escape while the interstitial after it shows, then Escape once its close control is
+#     up (the close control's own key): the game reloads, and Enter starts the next run.
+# Each check prints PASS or FAIL; the exit code is the number of failures (2 for a setup
+# error). Usage: scripts/keyboard_play.sh [BINARY]   (default: build/release/skylanes)
+# Needs xvfb-run, xdotool, sqlite3 and ImageMagick (scripts/packages.txt).
+set -uo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+bin=${1:-$root/build/release/skylanes}
+
+if [[ ${SKYLANES_IN_XVFB:-} != 1 ]]; then
+  SKYLANES_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 720x1280x24" "$0" "$bin"
+fi
+
+data=$(mktemp -d)
+log=$data/game.log
+state=$data/state.json
+shots=$data/shots
+mkdir -p "$shots"
+failures=0
+pid=""
+trap '[[ -n $pid ]] && kill "$pid" 2>/dev/null; rm -rf "$data"' EXIT
+
+check() {  # NAME CONDITION...
+  local name=$1
+  shift
+  if "$@"; then echo "PASS $name"; else echo "FAIL $name"; failures=$((failures + 1)); fi
+}
+
+# The first reset is an even ad occasion, so an interstitial follows the game over; strong
+# bullets from level 2 on, so that level-ups and pickups come within the one run.
+"$bin" --headless --frames 1 --data-dir "$data" >/dev/null 2>&1
+sqlite3 "$data/prefs.db" "INSERT OR REPLACE INTO prefs VALUES('interitt', 1);
+  INSERT OR REPLACE INTO prefs VALUES('Level', 2);
+  INSERT OR REPLACE INTO prefs VALUES('BulletPowerLevel', 12);"
+
+"$bin" --mute --seed 5 --data-dir "$data" --log "$log" --state "$state" &
+pid=$!
+wid=""
+for _ in $(seq 100); do
+  wid=$(xdotool search --name "Sky Lanes" 2>/dev/null | head -1 || true)
+  [[ -n $wid ]] && break
+  sleep 0.1
+done
+[[ -n $wid ]] || { echo "the window did not open" >&2; exit 2; }
+sleep 1.5
+
+key() { xdotool key --window "$wid" "$@" 2>/dev/null; }
+lines() { grep -c -F -- "$1" "$log" 2>/dev/null || true; }
+shot() { import -window root "$shots/$1.png"; }
+# Whether the board moves: two frames a third of a second apart differ in many pixels.
+moving() {
+  shot a; sleep 0.33; shot b
+  local changed
+  changed=$(compare -metric AE -fuzz 8% "$shots/a.png" "$shots/b.png" null: 2>&1 || true)
+  (( ${changed%.*} > 3000 ))
+}
+# Whether a dim panel covers the board: the sky at the left edge is dark.
+dimmed() {
+  local blue
+  blue=$(convert "$shots/b.png" -crop 1x1+12+600 -format '%[fx:int(255*b)]' info:)
+  (( blue < 110 ))
+}
+# The last "ShowAndSetLevel lnext:T des:D" line reached its target: a level-up starts.
+level_up_started() {
+  tail -n 40 "$log" | grep -F 'ShowAndSetLevel lnext:' | tail -1 |
+    awk '{ split($2, t, ":"); split($3, d, ":"); exit !(d[2] >= t[2]) }'
+}
+
+key Return  # PLAY
+sleep 1.6
+key Return  # closes the move tutorial's page
+loads=$(lines $'\tRequestInterstitial()')
+checks=$(lines 'GameOverCheck()')
+bomb_pages=$(lines 'TutoEnableCo(1,8)')
+time_pages=$(lines 'TutoEnableCo(2,9)')
+level_up_replayed=0 page_replayed=0 game_over_replayed=0 ad_replayed=0
+moves=(Left Right 1 3 2 Right Left)
+deadline=$((SECONDS + 600))
+i=0
+while (( SECONDS < deadline )) && kill -0 "$pid" 2>/dev/null; do
+  i=$((i + 1))
+  key "${moves[$((i % ${#moves[@]}))]}"
+  sleep 0.25
+  if (( ! level_up_replayed )) && level_up_started; then
+    key Escape  # within the slow-down and the coin count-up
+    sleep 2.5
+    key Return  # CONTINUE
+    sleep 0.6
+    check "escape in a level-up's count-up, then continue: play goes on" moving
+    check "  ... with no pause panel over it" bash -c "! $(declare -f dimmed); shots=$shots; dimmed"
+    level_up_replayed=1
+  fi
+  if (( ! page_replayed )) && { (( $(lines 'TutoEnableCo(1,8)') > bomb_pages )) ||
+                                (( $(lines 'TutoEnableCo(2,9)') > time_pages )); }; then
+    for _ in $(seq 40); do moving || break; sleep 0.25; done  # until the page freezes play
+    xdotool mousemove --window "$wid" 40 260 click 1  # beside the pickup
+    sleep 0.8
+    check "a click beside the pickup: the page keeps the board waiting" bash -c \
+      "! ( $(declare -f moving); shots=$shots; moving )"
+    key Escape; sleep 0.4; key Escape; sleep 0.6
+    check "  ... and pause, resume plays on" moving
+    page_replayed=1
+  fi
+  if (( $(lines 'GameOverCheck()') > checks )); then
+    checks=$(lines 'GameOverCheck()')
+    sleep 0.8   # GAME OVER is up when that gun was the last
+    key Escape  # a pause here once froze the game over for good
+    sleep 0.3
+    key Escape
+    game_over_replayed=1
+  fi
+  if (( ! ad_replayed )) && (( $(lines 'HandleAdOpened event received') > 0 )); then
+    key Escape  # behind the ad
+    sleep 3.5
+    key Escape  # the close control is up now
+    ad_replayed=1
+  fi
+  (( $(lines $'\tRequestInterstitial()') > loads )) && break  # the next run's scene
+done
+
+check "a run played to its game over with the keyboard alone" \
+  test "$(lines $'\tRequestInterstitial()')" -gt "$loads"
+check "escape as the last gun fell, and the game over still reset" test "$game_over_replayed" = 1
+check "escape behind the interstitial, then its closing reloads the game" \
+  test "$(lines 'HandleAdClosed event received')" -ge 1
+sleep 1.5
+key Return  # PLAY in the new scene
+sleep 1.5
+check "the next run plays" moving
+kill -TERM "$pid"
+wait "$pid"
+pid=""
+check "the game closed cleanly and the next run was playing" \
+  grep -q '"timeScale": *1' "$state"
+check "no failure in the log" bash -c "! grep -E \"failed|missing reference\" '$log'"
+(( level_up_replayed )) || echo "note: no level-up came, its replay did not run"
+(( page_replayed )) || echo "note: no pickup page came, its replay did not run"
+exit "$failures"
