@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Plays the real window under a virtual screen with the keyboard alone, from the main menu
-# to a game over and on into the next run, and on the way replays each state that once
-# locked a player out:
+# to a game over and on into the next runs until it has replayed each state that once
+# locked a player out (ten minutes at most):
 #   - Escape during a level-up's coin count-up, then CONTINUE (Enter): play goes on with
 #     no pause panel over it;
 #   - the bomb or wormhole tutorial page, a click beside the pickup: the page stays, the
 #     board waits, and Escape twice (pause, resume) plays on;
 #   - Escape as the last gun falls: the game over still resets;
-#   - Escape while the interstitial after it shows, then Escape once its close control is
-#     up (the close control's own key): the game reloads, and Enter starts the next run.
+#   - Escape while an interstitial shows (after a level-up or the game over), then Escape
+#     once its close control is up: the ad closes and the game goes on; after the game over
+#     it reloads, and Enter starts the next run.
 # Each check prints PASS or FAIL; the exit code is the number of failures (2 for a setup
 # error). Usage: scripts/keyboard_play.sh [BINARY]   (default: build/release/skylanes)
 # Needs xvfb-run, xdotool, sqlite3 and ImageMagick (scripts/packages.txt).
@@ -27,7 +28,14 @@ shots=$data/shots
 mkdir -p "$shots"
 failures=0
 pid=""
-trap '[[ -n $pid ]] && kill "$pid" 2>/dev/null; rm -rf "$data"' EXIT
+# On a failure the log, the state and the last screenshots stay for a look.
+finish() {
+  [[ -n $pid ]] && kill "$pid" 2>/dev/null
+  if (( failures )); then echo "kept: $data"; else rm -rf "$data"; fi
+}
+trap finish EXIT
+
+not() { ! "$@"; }
 
 check() {  # NAME CONDITION...
   local name=$1
@@ -75,6 +83,20 @@ level_up_started() {
     awk '{ split($2, t, ":"); split($3, d, ":"); exit !(d[2] >= t[2]) }'
 }
 
+# An interstitial that opened since the last look: Escape behind it (once a pause under it
+# froze the game for good), then Escape again once its close control is up.
+ads_seen=0
+handle_ad() {
+  (( $(lines 'HandleAdOpened event received') > ads_seen )) || return 0
+  ads_seen=$(lines 'HandleAdOpened event received')
+  key Escape
+  sleep 3.5
+  key Escape
+  sleep 0.8
+  check "escape behind an interstitial, then closing it with a key" \
+    test "$(lines 'HandleAdClosed event received')" -ge "$ads_seen"
+}
+
 key Return  # PLAY
 sleep 1.6
 key Return  # closes the move tutorial's page
@@ -82,7 +104,7 @@ loads=$(lines $'\tRequestInterstitial()')
 checks=$(lines 'GameOverCheck()')
 bomb_pages=$(lines 'TutoEnableCo(1,8)')
 time_pages=$(lines 'TutoEnableCo(2,9)')
-level_up_replayed=0 page_replayed=0 game_over_replayed=0 ad_replayed=0
+level_up_replayed=0 page_replayed=0 game_over_replayed=0 runs=0
 moves=(Left Right 1 3 2 Right Left)
 deadline=$((SECONDS + 600))
 i=0
@@ -92,23 +114,29 @@ while (( SECONDS < deadline )) && kill -0 "$pid" 2>/dev/null; do
   sleep 0.25
   if (( ! level_up_replayed )) && level_up_started; then
     key Escape  # within the slow-down and the coin count-up
-    sleep 2.5
+    sleep 1.5
+    handle_ad   # a level-up may show one first
+    sleep 1
     key Return  # CONTINUE
     sleep 0.6
     check "escape in a level-up's count-up, then continue: play goes on" moving
-    check "  ... with no pause panel over it" bash -c "! $(declare -f dimmed); shots=$shots; dimmed"
+    check "  ... with no pause panel over it" not dimmed
     level_up_replayed=1
   fi
   if (( ! page_replayed )) && { (( $(lines 'TutoEnableCo(1,8)') > bomb_pages )) ||
                                 (( $(lines 'TutoEnableCo(2,9)') > time_pages )); }; then
-    for _ in $(seq 40); do moving || break; sleep 0.25; done  # until the page freezes play
-    xdotool mousemove --window "$wid" 40 260 click 1  # beside the pickup
-    sleep 0.8
-    check "a click beside the pickup: the page keeps the board waiting" bash -c \
-      "! ( $(declare -f moving); shots=$shots; moving )"
-    key Escape; sleep 0.4; key Escape; sleep 0.6
-    check "  ... and pause, resume plays on" moving
-    page_replayed=1
+    bomb_pages=$(lines 'TutoEnableCo(1,8)')
+    time_pages=$(lines 'TutoEnableCo(2,9)')
+    frozen=0
+    for _ in $(seq 40); do moving || { frozen=1; break; }; done  # until the page comes
+    if (( frozen )) && not dimmed; then
+      xdotool mousemove --window "$wid" 40 260 click 1  # beside the pickup
+      sleep 0.8
+      check "a click beside the pickup: the page keeps the board waiting" not moving
+      key Escape; sleep 0.4; key Escape; sleep 0.6
+      check "  ... and pause, resume plays on" moving
+      page_replayed=1
+    fi
   fi
   if (( $(lines 'GameOverCheck()') > checks )); then
     checks=$(lines 'GameOverCheck()')
@@ -118,30 +146,29 @@ while (( SECONDS < deadline )) && kill -0 "$pid" 2>/dev/null; do
     key Escape
     game_over_replayed=1
   fi
-  if (( ! ad_replayed )) && (( $(lines 'HandleAdOpened event received') > 0 )); then
-    key Escape  # behind the ad
-    sleep 3.5
-    key Escape  # the close control is up now
-    ad_replayed=1
+  handle_ad
+  if (( $(lines $'\tRequestInterstitial()') > loads )); then  # the next run's scene
+    loads=$(lines $'\tRequestInterstitial()')
+    runs=$((runs + 1))
+    (( runs == 1 )) && check "a run played to its game over with the keyboard alone" true
+    sleep 1.5
+    key Return  # PLAY in the new scene
+    sleep 1.5
+    check "the next run plays" moving
+    # Plays on until every state has been replayed.
+    (( level_up_replayed && page_replayed && ads_seen )) && break
   fi
-  (( $(lines $'\tRequestInterstitial()') > loads )) && break  # the next run's scene
 done
 
-check "a run played to its game over with the keyboard alone" \
-  test "$(lines $'\tRequestInterstitial()')" -gt "$loads"
+check "a game over reached with the keyboard alone" test "$runs" -ge 1
 check "escape as the last gun fell, and the game over still reset" test "$game_over_replayed" = 1
-check "escape behind the interstitial, then its closing reloads the game" \
-  test "$(lines 'HandleAdClosed event received')" -ge 1
-sleep 1.5
-key Return  # PLAY in the new scene
-sleep 1.5
-check "the next run plays" moving
+check "an interstitial came and was replayed" test "$ads_seen" -ge 1
+check "a level-up came and was replayed" test "$level_up_replayed" = 1
+check "a pickup's tutorial page came and was replayed" test "$page_replayed" = 1
 kill -TERM "$pid"
 wait "$pid"
 pid=""
 check "the game closed cleanly and the next run was playing" \
   grep -q '"timeScale": *1' "$state"
-check "no failure in the log" bash -c "! grep -E \"failed|missing reference\" '$log'"
-(( level_up_replayed )) || echo "note: no level-up came, its replay did not run"
-(( page_replayed )) || echo "note: no pickup page came, its replay did not run"
+check "no failure in the log" not grep -E "failed|missing reference" "$log"
 exit "$failures"

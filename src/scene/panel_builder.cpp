@@ -119,7 +119,8 @@ void AddTutorialPage(Node& panel, const TutorialPage& page, const SceneLook& loo
   Node& node = AddFill(panel, page.name);
   AddImage(node, kClear, page.tap_closes);
   if (page.tap_closes) {
-    MakeButton(node, node.AddComponent<TutoPart>(), "DisableThis").answers_confirm = true;
+    Button& close = MakeButton(node, node.AddComponent<TutoPart>(), "DisableThis");
+    close.answers_confirm = close.answers_back = true;  // it covers the pause button
   }
   Node& pointer = AddElement(node, "Pointer", {kPointerSize, kCentre, page.pointer});
   AddImage(pointer, kGold, false).sprite = look.pointer;
