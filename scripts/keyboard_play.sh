@@ -53,7 +53,7 @@ sqlite3 "$data/prefs.db" "INSERT OR REPLACE INTO prefs VALUES('interitt', 1);
 "$bin" --mute --seed 5 --data-dir "$data" --log "$log" --state "$state" &
 pid=$!
 wid=""
-for _ in $(seq 100); do
+for _ in $(seq 600); do  # a minute, on a busy machine
   wid=$(xdotool search --name "Sky Lanes" 2>/dev/null | head -1 || true)
   [[ -n $wid ]] && break
   sleep 0.1
@@ -77,10 +77,10 @@ dimmed() {
   blue=$(convert "$shots/b.png" -crop 1x1+12+600 -format '%[fx:int(255*b)]' info:)
   (( blue < 110 ))
 }
-# The last "ShowAndSetLevel lnext:T des:D" line reached its target: a level-up starts.
-level_up_started() {
-  tail -n 40 "$log" | grep -F 'ShowAndSetLevel lnext:' | tail -1 |
-    awk '{ split($2, t, ":"); split($3, d, ":"); exit !(d[2] >= t[2]) }'
+# Level-ups so far: "ShowAndSetLevel lnext:T des:D" lines whose D reached the target T.
+level_ups() {
+  grep -F 'ShowAndSetLevel lnext:' "$log" |
+    awk '{ split($2, t, ":"); split($3, d, ":"); if (d[2] >= t[2]) n++ } END { print n + 0 }'
 }
 
 # An interstitial that opened since the last look: Escape behind it (once a pause under it
@@ -105,6 +105,7 @@ checks=$(lines 'GameOverCheck()')
 bomb_pages=$(lines 'TutoEnableCo(1,8)')
 time_pages=$(lines 'TutoEnableCo(2,9)')
 level_up_replayed=0 page_replayed=0 game_over_replayed=0 runs=0
+level_ups_seen=$(level_ups)
 moves=(Left Right 1 3 2 Right Left)
 deadline=$((SECONDS + 600))
 i=0
@@ -112,7 +113,7 @@ while (( SECONDS < deadline )) && kill -0 "$pid" 2>/dev/null; do
   i=$((i + 1))
   key "${moves[$((i % ${#moves[@]}))]}"
   sleep 0.25
-  if (( ! level_up_replayed )) && level_up_started; then
+  if (( ! level_up_replayed )) && (( $(level_ups) > level_ups_seen )); then
     key Escape  # within the slow-down and the coin count-up
     sleep 1.5
     handle_ad   # a level-up may show one first
@@ -155,9 +156,9 @@ while (( SECONDS < deadline )) && kill -0 "$pid" 2>/dev/null; do
     key Return  # PLAY in the new scene
     sleep 1.5
     check "the next run plays" moving
-    # Plays on until every state has been replayed.
-    (( level_up_replayed && page_replayed && ads_seen )) && break
   fi
+  # Plays on until every state has been replayed.
+  (( runs && level_up_replayed && page_replayed && ads_seen )) && break
 done
 
 check "a game over reached with the keyboard alone" test "$runs" -ge 1
@@ -167,8 +168,8 @@ check "a level-up came and was replayed" test "$level_up_replayed" = 1
 check "a pickup's tutorial page came and was replayed" test "$page_replayed" = 1
 kill -TERM "$pid"
 wait "$pid"
+code=$?
 pid=""
-check "the game closed cleanly and the next run was playing" \
-  grep -q '"timeScale": *1' "$state"
+check "the window closed cleanly, writing the state" test "$code" = 0 -a -s "$state"
 check "no failure in the log" not grep -E "failed|missing reference" "$log"
 exit "$failures"
