@@ -6,15 +6,14 @@
 #include "platform/ads/ad_network.h"
 #include "platform/node.h"
 #include "platform/world.h"
+#include "playfield/board_layout.h"
 #include "playfield/gun.h"
 
 namespace sky {
 namespace {
 
-constexpr int kLanes = 3;
-
 bool InPlay(const Gun* gun) {
-  return gun && gun->GetNode().ActiveSelf() && gun->location >= 1 && gun->location <= kLanes;
+  return gun && gun->GetNode().ActiveSelf() && gun->location >= 1 && gun->location <= kLaneCount;
 }
 
 // The lane of the first gun in play other than `not_lane`, or 0.
@@ -124,7 +123,7 @@ void KeyControls::Step(int direction) {
     return;
   }
   const int to = picked_ + direction;
-  if (to < 1 || to > kLanes) return;
+  if (to < 1 || to > kLaneCount) return;
   LiftOnLane(to);
   follow_ = to;
 }

@@ -7,13 +7,11 @@
 #include "game/game_scene_fixture.h"
 #include "platform/collider.h"
 #include "platform/ray.h"
+#include "playfield/board_layout.h"
 #include "playfield/gun.h"
 
 namespace sky {
 namespace {
-
-constexpr int kWormholeSlot = 3;
-constexpr int kBombSlot = 4;
 
 class FloorControlsTest : public test::GameSceneTest {
  protected:
@@ -30,8 +28,8 @@ class FloorControlsTest : public test::GameSceneTest {
   }
   // Puts row 0's pickup of `slot` on the camera's ray through a screen point, at its own
   // distance from the camera, so that a tap there would hit it if nothing covered it.
-  Node& PickupUnder(glm::vec2 screen, int slot) {
-    Node& pickup = Row(0).Child(slot);
+  Node& PickupUnder(glm::vec2 screen, RowSlot slot) {
+    Node& pickup = Slot(0, slot);
     pickup.SetActive(true);
     const Ray ray = camera().ScreenPointToRay(screen);
     const float distance = glm::length(pickup.WorldPosition() - ray.origin);
@@ -47,7 +45,7 @@ class FloorControlsTest : public test::GameSceneTest {
 
 TEST_F(FloorControlsTest, PlayOverAWormholeStartsTheRunAndLeavesTheWormhole) {
   Launch();
-  const Node& wormhole = PickupUnder(ControlPoint("StartGame"), kWormholeSlot);
+  const Node& wormhole = PickupUnder(ControlPoint("StartGame"), RowSlot::kWormhole);
   TapButton("StartGame");
   EXPECT_FALSE(menu().menuPanel->ActiveSelf());
   EXPECT_TRUE(wormhole.ActiveSelf());
@@ -58,7 +56,7 @@ TEST_F(FloorControlsTest, ResumeOverABombResumesAndLeavesTheBomb) {
   Launch();
   TapButton("StartGame");
   TapButton("PauseGame");
-  const Node& bomb = PickupUnder(ControlPoint("ResumeGame"), kBombSlot);
+  const Node& bomb = PickupUnder(ControlPoint("ResumeGame"), RowSlot::kBomb);
   TapButton("ResumeGame");
   EXPECT_EQ(world.GetTime().time_scale, 1.0f);
   EXPECT_FALSE(BombWentOff(bomb));
@@ -73,7 +71,7 @@ TEST_F(FloorControlsTest, AnUpgradeCardOverAWormholeBuysOnlyTheUpgrade) {
   ASSERT_TRUE(menu().lvlUp->ActiveSelf());
   Step(120);  // the upgrade panel has slid in
   const int32_t level = gm().bulletSpeedLevel;
-  const Node& wormhole = PickupUnder(ControlPoint("SpeedUp"), kWormholeSlot);
+  const Node& wormhole = PickupUnder(ControlPoint("SpeedUp"), RowSlot::kWormhole);
   TapButton("SpeedUp");
   EXPECT_EQ(gm().bulletSpeedLevel, level + 1);
   EXPECT_TRUE(wormhole.ActiveSelf());
