@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays the real window under a virtual screen with the keyboard alone, from the main menu
 # to a game over and on into the next runs until it has replayed each state that once
-# locked a player out (ten minutes at most):
+# locked a player out (twelve minutes at most; once the level-up and the page are
+# replayed it lets the guns stand, so that the run ends):
 #   - Escape during a level-up's coin count-up, then CONTINUE (Enter): play goes on with
 #     no pause panel over it;
 #   - the bomb or wormhole tutorial page, a click beside the pickup: the page stays, the
@@ -104,14 +105,18 @@ loads=$(lines $'\tRequestInterstitial()')
 checks=$(lines 'GameOverCheck()')
 bomb_pages=$(lines 'TutoEnableCo(1,8)')
 time_pages=$(lines 'TutoEnableCo(2,9)')
-level_up_replayed=0 page_replayed=0 game_over_replayed=0 runs=0
+level_up_replayed=0 page_replayed=0 game_over_replayed=0 runs=0 escaped_at=-100
 level_ups_seen=$(level_ups)
 moves=(Left Right 1 3 2 Right Left)
-deadline=$((SECONDS + 600))
+deadline=$((SECONDS + 720))
 i=0
 while (( SECONDS < deadline )) && kill -0 "$pid" 2>/dev/null; do
   i=$((i + 1))
-  key "${moves[$((i % ${#moves[@]}))]}"
+  if (( level_up_replayed && page_replayed )); then
+    (( i % 8 )) || key Return  # the guns stand: the run ends soon; CONTINUE at level-ups
+  else
+    key "${moves[$((i % ${#moves[@]}))]}"
+  fi
   sleep 0.25
   if (( ! level_up_replayed )) && (( $(level_ups) > level_ups_seen )); then
     key Escape  # within the slow-down and the coin count-up
@@ -145,12 +150,13 @@ while (( SECONDS < deadline )) && kill -0 "$pid" 2>/dev/null; do
     key Escape  # a pause here once froze the game over for good
     sleep 0.3
     key Escape
-    game_over_replayed=1
+    escaped_at=$SECONDS
   fi
   handle_ad
   if (( $(lines $'\tRequestInterstitial()') > loads )); then  # the next run's scene
     loads=$(lines $'\tRequestInterstitial()')
     runs=$((runs + 1))
+    (( SECONDS - escaped_at < 10 )) && game_over_replayed=1  # that gun was the last
     (( runs == 1 )) && check "a run played to its game over with the keyboard alone" true
     sleep 1.5
     key Return  # PLAY in the new scene
@@ -158,7 +164,7 @@ while (( SECONDS < deadline )) && kill -0 "$pid" 2>/dev/null; do
     check "the next run plays" moving
   fi
   # Plays on until every state has been replayed.
-  (( runs && level_up_replayed && page_replayed && ads_seen )) && break
+  (( runs && game_over_replayed && level_up_replayed && page_replayed && ads_seen )) && break
 done
 
 check "a game over reached with the keyboard alone" test "$runs" -ge 1
