@@ -86,7 +86,7 @@ int RunDesktop(const Options& options) {
   }
   // The session outlives the world, so closing the window saves what the store holds.
   const std::unique_ptr<Session> session = Session::Open(options);
-  if (!session) return 1;
+  if (!session) return kSessionUnusable;
   try {
     return RunWindow(options, *session, started);
   } catch (const std::exception& e) {
