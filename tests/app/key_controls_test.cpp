@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "helpers/failure_lines.h"
 #include "helpers/keyboard_game.h"
 #include "platform/camera.h"
 #include "platform/log.h"
