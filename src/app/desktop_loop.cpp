@@ -7,33 +7,39 @@
 #include <string>
 
 #include "app/button_shortcuts.h"
+#include "app/window_memory.h"
+#include "menus/settings.h"
+#include "platform/input_field.h"
 #include "platform/log.h"
 #include "platform/sdl_gl/gl_renderer.h"
 #include "platform/sdl_gl/png_writer.h"
+#include "platform/sdl_gl/sdl_mixer_output.h"
 #include "platform/sdl_gl/sdl_pointer.h"
 #include "platform/sdl_gl/sdl_window.h"
 #include "platform/world.h"
 
 namespace sky {
 
-DesktopLoop::DesktopLoop(World& world, SdlWindow& window, GlRenderer& renderer,
-                         SdlPointer& pointer, const Options& options, bool fixed_step,
-                         uint64_t started)
+DesktopLoop::DesktopLoop(World& world, const DesktopParts& parts, const Options& options,
+                         bool fixed_step, uint64_t started)
     : world_(world),
-      window_(window),
-      renderer_(renderer),
-      pointer_(pointer),
+      window_(parts.window),
+      renderer_(parts.renderer),
+      pointer_(parts.pointer),
+      sound_(parts.sound),
       options_(options),
       fixed_step_(fixed_step),
+      full_screen_(parts.window.IsFullscreen()),
       started_(started) {}
 
 int DesktopLoop::Run() {
   const bool screenshot = !options_.window.screenshot.empty();
   const int64_t last = options_.frames ? *options_.frames : (screenshot ? 1 : -1);
   last_counter_ = SDL_GetPerformanceCounter();
-  while (frames_ != last && HandleEvents()) {
+  SDL_StartTextInput();
+  while (frames_ != last && HandleEvents() && !world_.QuitAsked()) {
     const uint64_t start = SDL_GetPerformanceCounter();
-    FollowWindowSize();
+    FollowWindow();
     const int64_t drawn = renderer_.FramesDrawn();
     world_.Tick(NextDelta());
     if (renderer_.FramesDrawn() == drawn) renderer_.Draw(world_);
@@ -64,30 +70,97 @@ void DesktopLoop::Handle(const SDL_Event& event) {
       quit_ = true;
       return;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && focused_) {
-        focused_ = false;
-        pointer_.Cancel();
-        ClickShownButton(world_, "PauseGame");
-      }
+      HandleWindow(event);
+      return;
+    case SDL_TEXTINPUT:
+      if (InputField* field = FocusedField(world_)) field->Type(event.text.text);
       return;
     case SDL_KEYDOWN:
-      if (event.key.repeat) return;
-      if (event.key.keysym.sym == SDLK_ESCAPE) TogglePause(world_);
-      if (event.key.keysym.sym == SDLK_m) ClickShownButton(world_, "SoundTrigger");
-      if (event.key.keysym.sym == SDLK_F11) window_.ToggleFullscreen();
+      HandleKey(event);
       return;
     default:
       pointer_.Handle(event);
   }
 }
 
-void DesktopLoop::FollowWindowSize() {
+void DesktopLoop::HandleWindow(const SDL_Event& event) {
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      SetFocused(true);
+      return;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      SetFocused(false);
+      return;
+    case SDL_WINDOWEVENT_MOVED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      RememberPlace();
+      return;
+    default:
+      return;
+  }
+}
+
+void DesktopLoop::SetFocused(bool focused) {
+  if (sound_) sound_->SetSuspended(!focused);
+  if (focused || !focused_) {
+    focused_ = focused;
+    return;
+  }
+  focused_ = false;
+  pointer_.Cancel();
+  ClickShownButton(world_, "PauseGame");
+}
+
+// Only a window's own place: full screen is a setting of its own.
+void DesktopLoop::RememberPlace() {
+  if (window_.IsFullscreen() || fixed_step_) return;
+  StoreWindowPlace(world_.Prefs(), {window_.Position(), window_.WindowSize()});
+}
+
+void DesktopLoop::HandleKey(const SDL_Event& event) {
+  const SDL_Keycode key = event.key.keysym.sym;
+  if (key == SDLK_F11) {
+    if (!event.key.repeat) ToggleFullScreen(world_);
+    return;
+  }
+  // While a field has the keyboard, keys are typing, not shortcuts.
+  if (InputField* field = FocusedField(world_)) {
+    Type(*field, event);
+    return;
+  }
+  if (event.key.repeat) return;
+  if (key == SDLK_ESCAPE) TogglePause(world_);
+  if (key == SDLK_m) ClickShownButton(world_, "SoundTrigger");
+}
+
+// Editing keys; the characters themselves come as text input.
+void DesktopLoop::Type(InputField& field, const SDL_Event& event) {
+  switch (event.key.keysym.sym) {
+    case SDLK_BACKSPACE:
+      field.Backspace();
+      return;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      if (!event.key.repeat) field.Submit();
+      return;
+    case SDLK_ESCAPE:
+      field.Blur();
+      return;
+    default:
+      return;
+  }
+}
+
+void DesktopLoop::FollowWindow() {
   const glm::ivec2 drawable = window_.DrawableSize();
   Screen& screen = world_.GetScreen();
   screen.width = drawable.x;
   screen.height = drawable.y;
   pointer_.SetMapping({window_.WindowSize(), drawable});
+  if (screen.full_screen != full_screen_) {
+    full_screen_ = screen.full_screen;
+    window_.SetFullscreen(full_screen_);
+  }
 }
 
 double DesktopLoop::NextDelta() {

@@ -1,13 +1,16 @@
 #pragma once
 // The frame loop of the desktop window: events, one world tick, drawing, the swap.
 //
-// Each frame: SDL's events (mouse and touch to the pointer; Escape pauses or resumes a run,
-// M switches the sound, F11 full screen; a window that loses focus pauses the run, as a
-// phone game pauses in the background); the screen follows the window's drawable size;
+// Each frame: SDL's events (mouse and touch to the pointer; typing to the focused input
+// field, Enter submits it; else Escape pauses or resumes a run, M switches the sound, F11
+// full screen; a window that loses focus pauses the run and holds every sound, as a phone
+// game pauses in the background; where the window is moved or resized to is remembered);
+// the screen follows the window's drawable size and the window the game's full-screen wish;
 // one tick with the frame's real delta (Time caps it) or, on a driver with no screen to pace
 // against, the fixed --dt; the picture, drawn by the renderer in the tick or after it while
 // the world is suspended; with --screenshot the last frame is written as PNG; the swap,
-// paced by vsync or, without it, to the display's rate.
+// paced by vsync or, without it, to the display's rate. The loop ends when the window closes,
+// the game quits or the frames asked for are done.
 
 #include <cstdint>
 #include <string>
@@ -19,16 +22,26 @@ union SDL_Event;
 namespace sky {
 
 class GlRenderer;
+class InputField;
+class SdlMixerOutput;
 class SdlPointer;
 class SdlWindow;
 class World;
+
+// The desktop's own backends the loop drives.
+struct DesktopParts {
+  SdlWindow& window;
+  GlRenderer& renderer;
+  SdlPointer& pointer;
+  SdlMixerOutput* sound;  // none: silent
+};
 
 class DesktopLoop {
  public:
   // `started`: SDL's performance counter when the program started, for the log line that
   // tells how long the first frame took to reach the screen.
-  DesktopLoop(World& world, SdlWindow& window, GlRenderer& renderer, SdlPointer& pointer,
-              const Options& options, bool fixed_step, uint64_t started);
+  DesktopLoop(World& world, const DesktopParts& parts, const Options& options, bool fixed_step,
+              uint64_t started);
 
   // Until the window closes or the frames asked for are done. The process exit code: 0, or
   // 1 when the screenshot could not be written.
@@ -37,7 +50,12 @@ class DesktopLoop {
  private:
   bool HandleEvents();  // false once the window closes
   void Handle(const SDL_Event& event);
-  void FollowWindowSize();
+  void HandleWindow(const SDL_Event& event);
+  void HandleKey(const SDL_Event& event);
+  static void Type(InputField& field, const SDL_Event& event);
+  void SetFocused(bool focused);
+  void RememberPlace();
+  void FollowWindow();
   double NextDelta();
   bool WriteScreenshot() const;
   void LogFirstFrame() const;
@@ -47,9 +65,11 @@ class DesktopLoop {
   SdlWindow& window_;
   GlRenderer& renderer_;
   SdlPointer& pointer_;
+  SdlMixerOutput* sound_;
   const Options& options_;
   bool fixed_step_;
   bool focused_ = false;
+  bool full_screen_ = false;  // the wish the window last followed
   bool quit_ = false;
   int64_t frames_ = 0;
   uint64_t started_;

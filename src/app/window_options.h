@@ -16,6 +16,7 @@ namespace sky {
 struct WindowOptions {
   int width = 720;  // portrait, like the phone the game was made for
   int height = 1280;
+  bool size_given = false;  // --size: else the window opens where and as large as it was left
   bool fullscreen = false;
   bool mute = false;       // no sound at all this session
   std::string screenshot;  // write the last frame here as PNG, then exit

@@ -7,9 +7,12 @@
 
 namespace sky::scene {
 
-inline constexpr std::array<std::string_view, 14> kButtonOperations{
-    "StartGame", "PauseGame",   "ResumeGame", "LvlUpDisable", "PowerUp",   "SpeedUp",
-    "LaserUp",   "SoundTrigger", "DisableThis", "BulletSpeed", "BtnSpeedSet", "BtnMinSet",
-    "BtnMaxSet", "BtnTest"};
+inline constexpr std::array<std::string_view, 29> kButtonOperations{
+    "StartGame",   "PauseGame",        "ResumeGame",   "LvlUpDisable",  "PowerUp",
+    "SpeedUp",     "LaserUp",          "SoundTrigger", "DisableThis",   "RestartRun",
+    "MainMenu",    "QuitGame",         "OpenSettings", "CloseSettings", "Retry",
+    "MusicDown",   "MusicUp",          "EffectsDown",  "EffectsUp",     "FullScreenSwitch",
+    "AdsSwitch",   "AskResetProgress", "KeepProgress", "ResetProgress", "BulletSpeed",
+    "BtnSpeedSet", "BtnMinSet",        "BtnMaxSet",    "BtnTest"};
 
 }  // namespace sky::scene

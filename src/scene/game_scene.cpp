@@ -52,6 +52,7 @@ void BuildGameScene(World& world, const SceneContent& content, const SceneOption
   auto& gm = world.CreateNode("GameManager").AddComponent<GameManager>();
   auto& menu = world.CreateNode("MenuManager").AddComponent<MenuManager>();
   gm.mManager = &menu;
+  menu.playOnLoad = options.play_at_once;
   BuildCamera(world);
   WireBoard(gm, BuildBoard(world, content), content.look);
   WirePlayfield(gm, BuildPlayfield(world, content));
