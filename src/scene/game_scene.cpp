@@ -10,8 +10,13 @@
 #include "scene/board_builder.h"
 #include "scene/debug_panel_builder.h"
 #include "scene/hud_builder.h"
+#include "scene/knockout_flash.h"
+#include "scene/node_parts.h"
 #include "scene/panel_builder.h"
 #include "scene/playfield_builder.h"
+#include "scene/scene_look.h"
+#include "scene/strike_warning.h"
+#include "scene/ui_kit.h"
 
 namespace sky::scene {
 namespace {
@@ -32,13 +37,27 @@ void WirePlayfield(GameManager& gm, const Playfield& playfield) {
   gm.mRocket = playfield.rocket;
 }
 
-// Drawn in child order, later on top: the HUD, then the panels, the upgrade panel over
+void BuildStrikeWarning(World& world, const SceneLook& look) {
+  Node& node = world.CreateNode("StrikeWarning");
+  auto& warning = node.AddComponent<StrikeWarning>();
+  warning.pad = &AddMesh(node, "Pad", MeshShape::kBox, look.strike_warning, glm::vec3(0.0f),
+                         warning.size);
+  warning.pad->SetActive(false);
+}
+
+void AddKnockoutFlash(Node& canvas) {
+  Node& node = AddFill(canvas, "KnockoutFlash");
+  node.AddComponent<KnockoutFlash>().flash = &AddImage(node, kKnockoutFlash, false);
+}
+
+// Drawn in child order, later on top: the HUD and the knock-out flash, then the panels, the upgrade panel over
 // the level-up panel, the tutorial pages over everything but the debug controls.
 void BuildInterface(World& world, const SceneContent& content, const SceneOptions& options,
                     GameManager& gm, MenuManager& menu) {
   Node& canvas = world.CreateNode("Canvas");
   canvas.AddComponent<Canvas>();
   BuildHud(canvas, content.look, gm, menu);
+  AddKnockoutFlash(canvas);
   BuildMenuPanels(canvas, gm, menu);
   BuildUpgradePanel(canvas, content, menu, gm);
   BuildTutorialPanel(canvas, content.look, gm);
@@ -56,6 +75,7 @@ void BuildGameScene(World& world, const SceneContent& content, const SceneOption
   BuildCamera(world);
   WireBoard(gm, BuildBoard(world, content), content.look);
   WirePlayfield(gm, BuildPlayfield(world, content));
+  BuildStrikeWarning(world, content.look);
   AddSoundSources(world.CreateNode("Sounds"), content.sounds, gm);
   BuildInterface(world, content, options, gm, menu);
   gm.googleInterstitial = &world.CreateNode("Ads").AddComponent<GoogleInterstitialAds>();

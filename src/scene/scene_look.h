@@ -36,6 +36,7 @@ struct SceneLook {
   MaterialRef bomb_shell;
   MaterialRef bomb_fuse;
   MaterialRef wormhole;
+  MaterialRef strike_warning;
 
   SpriteRef laser_flash;
   SpriteRef coin;
@@ -62,6 +63,7 @@ inline constexpr glm::vec4 kTextDark{0.08f, 0.08f, 0.12f, 1.0f};
 inline constexpr glm::vec4 kLevelFill{0.35f, 0.9f, 0.4f, 1.0f};
 inline constexpr glm::vec4 kGold{1.0f, 0.82f, 0.2f, 1.0f};
 inline constexpr glm::vec4 kClear{0.0f, 0.0f, 0.0f, 0.0f};
+inline constexpr glm::vec4 kKnockoutFlash{0.9f, 0.08f, 0.05f, 0.0f};  // its alpha flashes
 // The laser flash starts transparent; its sequence sets the opacity.
 inline constexpr glm::vec4 kLaserFlashColour{0.8301887f, 0.0f, 0.04883467f, 0.0f};
 

@@ -22,7 +22,7 @@ constexpr float kControlX = 170.0f;  // the centre of a row's controls
 constexpr float kStepOffset = 85.0f;  // the - and + buttons either side of the value
 constexpr float kFirstRowY = 150.0f;
 constexpr float kRowPitch = 100.0f;
-constexpr glm::vec2 kWideButton{340.0f, 84.0f};
+constexpr glm::vec2 kWideButton{440.0f, 84.0f};
 
 float RowY(int row) { return kFirstRowY - kRowPitch * static_cast<float>(row); }
 

@@ -1,0 +1,60 @@
+// What the player sees of the hazards: a pad on the lane a rocket is about to strike, and a
+// flash when a gun is knocked out.
+
+#include <gtest/gtest.h>
+
+#include "game/game_scene_fixture.h"
+#include "platform/graphic.h"
+#include "playfield/gun.h"
+#include "scene/knockout_flash.h"
+#include "scene/scene_animations.h"
+#include "scene/scene_geometry.h"
+#include "scene/strike_warning.h"
+#include "targets/rocket_code.h"
+
+namespace sky {
+namespace {
+
+class HazardFeedbackTest : public test::GameSceneTest {
+ protected:
+  void SetUp() override {
+    prefs.SetInt("TutoVars", 15);
+    LoadGame();
+    Step();
+    TapButton("StartGame");
+  }
+  Node& Pad() const { return Require(world.Find("StrikeWarning/Pad"), "pad"); }
+  float FlashAlpha() const {
+    return Require(world.Find("Canvas/KnockoutFlash"), "flash").RequireComponent<Image>().color.a;
+  }
+  static int Frames(float seconds) { return static_cast<int>(seconds * 60.0f) + 1; }
+};
+
+TEST_F(HazardFeedbackTest, TheStrikeLaneIsMarkedFromLaunchToImpact) {
+  EXPECT_FALSE(Pad().ActiveSelf());
+  RocketCode& rocket = *gm().mRocket;
+  rocket.target = 3;
+  rocket.GetNode().SetActive(true);
+  Step();
+  ASSERT_TRUE(Pad().ActiveSelf());
+  EXPECT_FLOAT_EQ(Pad().LocalPosition().x, scene::kGunRest[2].x);
+  Step(Frames(scene::kRocketImpactSeconds));
+  EXPECT_FALSE(Pad().ActiveSelf());
+}
+
+TEST_F(HazardFeedbackTest, AKnockedOutGunFlashesTheScreenBriefly) {
+  EXPECT_EQ(FlashAlpha(), 0.0f);
+  Gun& gun = *gm().guns[0];
+  gun.GetNode().SetActive(false);
+  gun.location = 0;
+  Step();
+  const float first = FlashAlpha();
+  EXPECT_GT(first, 0.3f);
+  Step(10);
+  EXPECT_LT(FlashAlpha(), first);
+  Step(Frames(0.5f));
+  EXPECT_EQ(FlashAlpha(), 0.0f);
+}
+
+}  // namespace
+}  // namespace sky
