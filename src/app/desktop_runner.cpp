@@ -76,6 +76,7 @@ int RunWindow(const Options& options, Session& session, uint64_t started) {
   services.audio = sound.get();
   World world(services);
   world.GetScreen().full_screen = spec.fullscreen;
+  world.AddSystem(Stage::kAds, &ads);
   world.AddSystem(Stage::kRender, &renderer);
   RegisterScenes(world, SceneOptions{.debug_controls = options.debug_controls});
   world.LoadSceneNow(0);
