@@ -4,8 +4,8 @@
 # bullets, the level-up panel that a run played with the mouse reaches, the pause menu, the
 # settings, and the game-over card of a run whose gun is never moved.
 # Usage: scripts/readme_screenshots.sh [BINARY]   (default: build/release/skylanes)
-# Needs xvfb-run, xdotool and ImageMagick's import (scripts/packages.txt). The points are the
-# 720 x 1280 layout's.
+# Needs xvfb-run and xdotool (scripts/packages.txt) and ImageMagick's import (Debian's
+# imagemagick, only for this script). The points are the 720 x 1280 layout's.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bin=${1:-$root/build/release/skylanes}

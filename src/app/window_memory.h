@@ -2,9 +2,8 @@
 // Where the window was left: its size and top-left corner while it was last a window (not
 // full screen), kept in the preference store so that the next launch opens it there.
 
-#include <optional>
-
 #include <glm/glm.hpp>
+#include <optional>
 
 namespace sky {
 

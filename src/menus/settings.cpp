@@ -49,14 +49,16 @@ void SetVolume(AudioSource* source, int32_t percent) {
 
 void ApplyVolumes(const GameManager& gm, const SettingsValues& values) {
   for (AudioSource* music : {gm.sound_menu, gm.sound_bg}) SetVolume(music, values.music);
-  for (AudioSource* effect : {gm.sound_shoot, gm.sound_bombexplode, gm.sound_upgrade,
-                              gm.sound_gameover, gm.sound_levelup, gm.sound_ufodestroy,
-                              gm.sound_rocket}) {
+  for (AudioSource* effect :
+       {gm.sound_shoot, gm.sound_bombexplode, gm.sound_upgrade, gm.sound_gameover, gm.sound_levelup,
+        gm.sound_ufodestroy, gm.sound_rocket}) {
     SetVolume(effect, values.effects);
   }
 }
 
-const char* OnOff(bool on) { return on ? "ON" : "OFF"; }
+const char* OnOff(bool on) {
+  return on ? "ON" : "OFF";
+}
 
 }  // namespace
 
@@ -71,7 +73,9 @@ void ToggleFullScreen(World& world) {
   world.Prefs().SetInt(kFullScreenKey, screen.full_screen ? 1 : 0);
 }
 
-void Settings::Start() { Apply(); }
+void Settings::Start() {
+  Apply();
+}
 
 void Settings::Apply() {
   const SettingsValues values = LoadSettings(Prefs());
@@ -86,10 +90,18 @@ void Settings::StepVolume(const char* key, int32_t step) {
   Refresh();
 }
 
-void Settings::MusicDown() { StepVolume(kMusicKey, -kVolumeStep); }
-void Settings::MusicUp() { StepVolume(kMusicKey, kVolumeStep); }
-void Settings::EffectsDown() { StepVolume(kEffectsKey, -kVolumeStep); }
-void Settings::EffectsUp() { StepVolume(kEffectsKey, kVolumeStep); }
+void Settings::MusicDown() {
+  StepVolume(kMusicKey, -kVolumeStep);
+}
+void Settings::MusicUp() {
+  StepVolume(kMusicKey, kVolumeStep);
+}
+void Settings::EffectsDown() {
+  StepVolume(kEffectsKey, -kVolumeStep);
+}
+void Settings::EffectsUp() {
+  StepVolume(kEffectsKey, kVolumeStep);
+}
 
 void Settings::FullScreenSwitch() {
   ToggleFullScreen(GetWorld());
@@ -103,8 +115,12 @@ void Settings::AdsSwitch() {
   Refresh();
 }
 
-void Settings::AskResetProgress() { Require(confirmPanel, "confirmPanel").SetActive(true); }
-void Settings::KeepProgress() { Require(confirmPanel, "confirmPanel").SetActive(false); }
+void Settings::AskResetProgress() {
+  Require(confirmPanel, "confirmPanel").SetActive(true);
+}
+void Settings::KeepProgress() {
+  Require(confirmPanel, "confirmPanel").SetActive(false);
+}
 
 void Settings::ResetProgress() {
   PreferenceStore& prefs = Prefs();

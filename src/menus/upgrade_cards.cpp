@@ -16,8 +16,7 @@ constexpr const char* kHint = "Spend your coins on upgrades.";
 }  // namespace
 
 int32_t UpgradeCards::LevelOf(const GameManager& gm, int card) {
-  const std::array<int32_t, kCards> levels{gm.bulletPowerLevel, gm.bulletSpeedLevel,
-                                           gm.laserLevel};
+  const std::array<int32_t, kCards> levels{gm.bulletPowerLevel, gm.bulletSpeedLevel, gm.laserLevel};
   return levels[static_cast<size_t>(card)];
 }
 

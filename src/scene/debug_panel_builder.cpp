@@ -12,15 +12,15 @@
 namespace sky::scene {
 namespace {
 
-constexpr float kFont = 26.0f;
-constexpr glm::vec2 kControlSize{128.0f, 52.0f};
-constexpr float kGap = 8.0f;
-// A strip under the score and rank, clear of the lanes' lower half and of the panels'
-// buttons: one column per setting, its field over its button, and the click test last.
+constexpr float kFont = 22.0f;
+constexpr glm::vec2 kControlSize{128.0f, 40.0f};
+constexpr float kGap = 6.0f;
+// A strip between the rank and the panels' titles, clear of the lanes' lower half and the
+// panels' buttons: one column per setting, its field over its button, the click test last.
 constexpr int kColumns = 5;
 constexpr glm::vec2 kPanelSize{kColumns * (kControlSize.x + kGap) + kGap,
                                2.0f * kControlSize.y + 3.0f * kGap};
-constexpr Placement kPanelPlace{kPanelSize, kTop, {0.0f, -262.0f}};
+constexpr Placement kPanelPlace{kPanelSize, kTop, {0.0f, -236.0f}};
 constexpr float kFieldY = (kControlSize.y + kGap) * 0.5f;  // from the strip's middle
 constexpr glm::vec4 kFieldFace{0.9f, 0.92f, 0.96f, 1.0f};
 

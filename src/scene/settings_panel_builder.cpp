@@ -18,13 +18,15 @@ constexpr glm::vec2 kLabelSize{300.0f, 70.0f};
 constexpr float kLabelX = -170.0f;
 constexpr glm::vec2 kStepButton{70.0f, 70.0f};
 constexpr glm::vec2 kSwitchButton{220.0f, 70.0f};
-constexpr float kControlX = 170.0f;  // the centre of a row's controls
+constexpr float kControlX = 170.0f;   // the centre of a row's controls
 constexpr float kStepOffset = 85.0f;  // the - and + buttons either side of the value
 constexpr float kFirstRowY = 150.0f;
 constexpr float kRowPitch = 100.0f;
 constexpr glm::vec2 kWideButton{440.0f, 84.0f};
 
-float RowY(int row) { return kFirstRowY - kRowPitch * static_cast<float>(row); }
+float RowY(int row) {
+  return kFirstRowY - kRowPitch * static_cast<float>(row);
+}
 
 void AddLabel(Node& panel, const char* caption, int row) {
   AddText(panel, std::string(caption) + "Label", caption, kFont,

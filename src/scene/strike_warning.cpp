@@ -11,10 +11,10 @@
 namespace sky::scene {
 namespace {
 
-constexpr float kLift = 0.08f;   // above the floor pads
+constexpr float kLift = 0.08f;       // above the floor pads
 constexpr float kPulseRate = 10.0f;  // radians a real second
-constexpr float kPulse = 0.12f;  // of the pad's size
-constexpr int kRocketBody = 0;   // hidden at the impact
+constexpr float kPulse = 0.12f;      // of the pad's size
+constexpr int kRocketBody = 0;       // hidden at the impact
 
 }  // namespace
 
@@ -29,8 +29,7 @@ void StrikeWarning::Update() {
   if (!coming) return;
   const glm::vec3 rest = kGunRest[static_cast<size_t>(rocket->target - 1)];
   warning.SetLocalPosition({rest.x, kLift, rest.z});
-  const float pulse =
-      1.0f + kPulse * std::sin(kPulseRate * static_cast<float>(GetTime().realtime));
+  const float pulse = 1.0f + kPulse * std::sin(kPulseRate * static_cast<float>(GetTime().realtime));
   warning.SetLocalScale(size * pulse);
 }
 

@@ -14,7 +14,7 @@ namespace sky::scene {
 
 class StrikeWarning : public Component {
  public:
-  Node* pad = nullptr;  // a flat mesh, child of this node, hidden between strikes
+  Node* pad = nullptr;                // a flat mesh, child of this node, hidden between strikes
   glm::vec3 size{1.9f, 0.04f, 2.5f};  // a little larger than a floor pad
 
   void Update() override;

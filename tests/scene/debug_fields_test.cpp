@@ -51,8 +51,8 @@ TEST(InputFieldText, BackspaceRemovesAWholeCharacter) {
     const char* before;
     const char* after;
   };
-  for (const Case& c : {Case{"ab", "a"}, Case{"", ""}, Case{"a\u00e9", "a"},
-                        Case{"1\u20ac", "1"}, Case{"\U0001F600", ""}}) {
+  for (const Case& c : {Case{"ab", "a"}, Case{"", ""}, Case{"a\u00e9", "a"}, Case{"1\u20ac", "1"},
+                        Case{"\U0001F600", ""}}) {
     InputField field;
     field.text = c.before;
     field.Backspace();

@@ -1,7 +1,6 @@
 #include "platform/sdl_gl/window_icon.h"
 
 #include <cmath>
-
 #include <glm/glm.hpp>
 
 namespace sky {
@@ -11,7 +10,7 @@ const glm::vec3 kSkyTop{0.05f, 0.08f, 0.22f};
 const glm::vec3 kSkyBottom{0.14f, 0.36f, 0.72f};
 const glm::vec3 kLane{0.85f, 0.92f, 1.0f};
 const glm::vec3 kSign{1.0f, 0.82f, 0.2f};
-constexpr float kCorner = 0.18f;     // rounded corners, of the side
+constexpr float kCorner = 0.18f;  // rounded corners, of the side
 constexpr float kLaneWidth = 0.035f;
 constexpr float kSignHalf = 0.16f;
 
