@@ -7,6 +7,7 @@
 #include "platform/visuals.h"
 #include "platform/world.h"
 #include "playfield/bullet.h"
+#include "scene/break_burst.h"
 #include "scene/node_parts.h"
 #include "targets/floating_sign.h"
 #include "targets/ufo_beam.h"
@@ -37,6 +38,19 @@ constexpr glm::vec3 kLaserLinePosition{0.0f, kLaserSize.y * 0.5f, 0.0f};
 constexpr glm::vec3 kLaserLineSize{kLaserSize.x, 0.06f, 0.06f};
 
 // The beam node: fires when switched on (its animation), with the armed marker and the ray.
+// In front of the sign's face, towards the camera.
+constexpr glm::vec3 kBurstPosition{0.0f, 0.0f, 0.6f};
+constexpr glm::vec4 kBurstColour{1.0f, 0.85f, 0.45f, 1.0f};
+
+void AddBreakBurst(Node& effect, const SceneLook& look) {
+  Node& node = effect.AddChild("Burst");
+  node.SetLocalPosition(kBurstPosition);
+  auto& flash = node.AddComponent<SpriteRenderer>();
+  flash.sprite = look.laser_flash;
+  flash.color = kBurstColour;
+  node.AddComponent<BreakBurst>().flash = &flash;
+}
+
 void AddBeam(Node& sign, const SceneContent& content) {
   Node& beam = sign.AddChild("Beam");
   beam.AddComponent<UFOBeam>();
@@ -66,7 +80,7 @@ void AddSign(Node& row, int slot, const SceneContent& content) {
   picture.sprite = look.sign_shape[0];
   picture.color = kSignShapeTint;
   AddParticles(sign, "Particles", look.kind_glow[0], glm::vec3(0.0f), true);
-  AddParticles(sign, "Break", look.sign_break, glm::vec3(0.0f), false);
+  AddBreakBurst(AddParticles(sign, "Break", look.sign_break, glm::vec3(0.0f), false), look);
   AddBeam(sign, content);
   sign.SetActive(false);
 }

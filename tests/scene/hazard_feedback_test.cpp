@@ -1,10 +1,11 @@
-// What the player sees of the hazards: a pad on the lane a rocket is about to strike, and a
-// flash when a gun is knocked out.
+// What the player sees of the hazards and the breaks: a pad on the lane a rocket is about to
+// strike, a flash when a gun is knocked out, and a burst where a sign breaks.
 
 #include <gtest/gtest.h>
 
 #include "game/game_scene_fixture.h"
 #include "platform/graphic.h"
+#include "platform/visuals.h"
 #include "playfield/gun.h"
 #include "scene/knockout_flash.h"
 #include "scene/scene_animations.h"
@@ -54,6 +55,25 @@ TEST_F(HazardFeedbackTest, AKnockedOutGunFlashesTheScreenBriefly) {
   EXPECT_LT(FlashAlpha(), first);
   Step(Frames(0.5f));
   EXPECT_EQ(FlashAlpha(), 0.0f);
+}
+
+TEST_F(HazardFeedbackTest, ABreakingSignBurstsOutAndFadesEachTimeItBreaks) {
+  Node& sign = SignNode(1, 2);
+  sign.SetActive(true);
+  Node& breakEffect = Require(sign.FindChild("Break"), "break effect");
+  Node& burst = Require(breakEffect.FindChild("Burst"), "burst");
+  const SpriteRenderer& flash = burst.RequireComponent<SpriteRenderer>();
+  for (int breaks = 0; breaks < 2; ++breaks) {
+    breakEffect.SetActive(true);
+    Step();
+    const float start = burst.LocalScale().x;
+    EXPECT_GT(flash.color.a, 0.9f);
+    Step(Frames(0.2f));
+    EXPECT_GT(burst.LocalScale().x, start);
+    Step(Frames(0.2f));
+    EXPECT_EQ(flash.color.a, 0.0f);
+    breakEffect.SetActive(false);
+  }
 }
 
 }  // namespace
