@@ -35,8 +35,9 @@ void UpgradeCards::Update() {
   }
 }
 
-void UpgradeCards::SayWhy(const char* caption, int32_t level, int32_t coins) {
+void UpgradeCards::SayWhy(int card, int32_t level, int32_t coins) {
   const int32_t missing = WrapSub(UpgradePrice(level), coins);
+  const char* caption = captions[static_cast<size_t>(card)];
   Require(note, "note").text =
       std::string(caption) + ": " + std::to_string(missing) + " more coins needed";
 }

@@ -21,6 +21,7 @@ class UpgradeCards : public Component {
 
   std::array<Image*, kCards> faces{};
   std::array<Image*, kCards> priceTags{};
+  std::array<const char*, kCards> captions{"", "", ""};  // the cards' names
   Text* note = nullptr;  // the panel's line that says why a purchase was refused
   glm::vec4 faceColour{1.0f};
   glm::vec4 priceColour{1.0f};
@@ -29,8 +30,8 @@ class UpgradeCards : public Component {
   void OnEnable() override;  // the panel's own hint comes back with each level-up
   void Update() override;
 
-  // Tells the player what `level`'s next purchase is missing; `caption` names the upgrade.
-  void SayWhy(const char* caption, int32_t level, int32_t coins);
+  // Tells the player how many coins the next level of `card`'s upgrade, now at `level`, needs.
+  void SayWhy(int card, int32_t level, int32_t coins);
 
  private:
   static int32_t LevelOf(const GameManager& gm, int card);

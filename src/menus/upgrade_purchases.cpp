@@ -18,15 +18,14 @@ struct Upgrade {
   int32_t GameManager::*levelField;
   std::string_view key;
   ApplyUpgrade apply;
-  const char* caption;  // how the card names it
+  int card;  // its card on the upgrade panel
 };
 
 constexpr Upgrade kPower{&GameManager::bulletPowerLevel, "BulletPowerLevel",
-                         &GameManager::SetBulletPower, "POWER"};
+                         &GameManager::SetBulletPower, 0};
 constexpr Upgrade kSpeed{&GameManager::bulletSpeedLevel, "BulletSpeedLevel",
-                         &GameManager::SetBulletSpeed, "SPEED"};
-constexpr Upgrade kLaser{&GameManager::laserLevel, "LaserLevel", &GameManager::SetLaserPower,
-                         "LASER"};
+                         &GameManager::SetBulletSpeed, 1};
+constexpr Upgrade kLaser{&GameManager::laserLevel, "LaserLevel", &GameManager::SetLaserPower, 2};
 
 // Buys one level when the coins cover its price. The level is stored at once; the coins
 // only with the rest of the progress at the end of the run. A refusal changes nothing; the
@@ -36,7 +35,7 @@ void Purchase(PreferenceStore& prefs, UpgradeCards* cards, const Upgrade& upgrad
   int32_t& level = gm.*upgrade.levelField;
   const int32_t price = UpgradePrice(level);
   if (gm.coin < price) {
-    if (cards) cards->SayWhy(upgrade.caption, level, gm.coin);
+    if (cards) cards->SayWhy(upgrade.card, level, gm.coin);
     return;
   }
   if (gm.soundV == 1) Require(gm.sound_upgrade, "sound_upgrade").Play();

@@ -144,6 +144,7 @@ void AddUpgradeEntry(Node& panel, int index, MenuManager& menu) {
   MakeButton(card, menu, entry.operation);
   Node& price = AddElement(card, "Price", kPriceTagPlace);
   menu.upgradeCards->priceTags[slot] = &AddImage(price, kPriceTag, false);
+  menu.upgradeCards->captions[slot] = entry.caption;
   AddText(price, "PriceTxt", "100", kPriceFont, kPriceTextPlace).color = kTextDark;
   AddText(card, "LevelTxt", "1", kEntryLevelFont, kEntryLevelPlace);
   AddText(card, "Name", entry.caption, kEntryNameFont, kEntryNamePlace);
