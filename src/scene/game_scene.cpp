@@ -1,5 +1,7 @@
 #include "scene/game_scene.h"
 
+#include <string>
+
 #include "ads/google_interstitial_ads.h"
 #include "game/game_manager.h"
 #include "menus/menu_manager.h"
@@ -15,11 +17,15 @@
 #include "scene/panel_builder.h"
 #include "scene/playfield_builder.h"
 #include "scene/scene_look.h"
+#include "scene/slide_warning.h"
 #include "scene/strike_warning.h"
 #include "scene/ui_kit.h"
 
 namespace sky::scene {
 namespace {
+
+constexpr float kSlideArrowSize = 0.7f;  // world units
+constexpr glm::vec4 kSlideArrowColour{1.0f, 0.2f, 0.12f, 1.0f};
 
 void WireBoard(GameManager& gm, const Board& board, const SceneLook& look) {
   gm.SignsParent = board.signs_parent;
@@ -43,6 +49,19 @@ void BuildStrikeWarning(World& world, const SceneLook& look) {
   warning.pad = &AddMesh(node, "Pad", MeshShape::kBox, look.strike_warning, glm::vec3(0.0f),
                          warning.size);
   warning.pad->SetActive(false);
+}
+
+void BuildSlideWarning(World& world) {
+  Node& node = world.CreateNode("SlideWarning");
+  auto& warning = node.AddComponent<SlideWarning>();
+  for (size_t lane = 0; lane < warning.arrows.size(); ++lane) {
+    Node& arrow = node.AddChild("Arrow" + std::to_string(lane + 1));
+    auto& text = arrow.AddComponent<TextMesh>();
+    text.size = kSlideArrowSize;
+    text.color = kSlideArrowColour;
+    arrow.SetActive(false);
+    warning.arrows[lane] = &arrow;
+  }
 }
 
 void AddKnockoutFlash(Node& canvas) {
@@ -76,6 +95,7 @@ void BuildGameScene(World& world, const SceneContent& content, const SceneOption
   WireBoard(gm, BuildBoard(world, content), content.look);
   WirePlayfield(gm, BuildPlayfield(world, content));
   BuildStrikeWarning(world, content.look);
+  BuildSlideWarning(world);
   AddSoundSources(world.CreateNode("Sounds"), content.sounds, gm);
   BuildInterface(world, content, options, gm, menu);
   gm.googleInterstitial = &world.CreateNode("Ads").AddComponent<GoogleInterstitialAds>();

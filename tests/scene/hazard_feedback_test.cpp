@@ -1,11 +1,13 @@
 // What the player sees of the hazards and the breaks: a pad on the lane a rocket is about to
-// strike, a flash when a gun is knocked out, and a burst where a sign breaks.
+// strike, an arrow on a sign about to slide into a gun's lane, a flash when a gun is knocked
+// out, and a burst where a sign breaks.
 
 #include <gtest/gtest.h>
 
 #include "game/game_scene_fixture.h"
 #include "platform/graphic.h"
 #include "platform/visuals.h"
+#include "playfield/board_layout.h"
 #include "playfield/gun.h"
 #include "scene/knockout_flash.h"
 #include "scene/scene_animations.h"
@@ -41,6 +43,25 @@ TEST_F(HazardFeedbackTest, TheStrikeLaneIsMarkedFromLaunchToImpact) {
   EXPECT_FLOAT_EQ(Pad().LocalPosition().x, scene::kGunRest[2].x);
   Step(Frames(scene::kRocketImpactSeconds));
   EXPECT_FALSE(Pad().ActiveSelf());
+}
+
+// The gun stands on lane 2; a row holding only a lane-1 sign will draw it over there.
+TEST_F(HazardFeedbackTest, ASignAboutToSlideIntoTheGunsLaneCarriesAnArrowUntilItSlides) {
+  Node& arrow = Require(world.Find("SlideWarning/Arrow2"), "arrow");
+  Node& row = Row(1);
+  for (int lane = 1; lane <= 3; ++lane) SignNode(1, lane).SetActive(lane == 1);
+  const glm::vec3 p = row.LocalPosition();
+  row.SetLocalPosition({p.x, kFiringHeight + 2.0f, p.z});
+  Step();
+  EXPECT_FALSE(arrow.ActiveSelf()) << "too high to warn of";
+  row.SetLocalPosition({p.x, kFiringHeight + 0.6f, p.z});
+  Step();
+  ASSERT_TRUE(arrow.ActiveSelf());
+  EXPECT_GT(arrow.LocalPosition().x, SignNode(1, 1).WorldPosition().x);  // towards lane 2
+  EXPECT_EQ(arrow.RequireComponent<TextMesh>().text, "\u25B6");
+  Step(Frames(0.6f / 0.3f));  // the row reaches the firing height at 0.3 units a second
+  EXPECT_FALSE(arrow.ActiveSelf());
+  EXPECT_TRUE(logs.Contains("UfoMove 2,Sign1"));
 }
 
 TEST_F(HazardFeedbackTest, AKnockedOutGunFlashesTheScreenBriefly) {
