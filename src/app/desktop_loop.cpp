@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/button_shortcuts.h"
+#include "app/key_controls.h"
 #include "app/window_memory.h"
 #include "menus/settings.h"
 #include "platform/input_field.h"
@@ -26,6 +27,7 @@ DesktopLoop::DesktopLoop(World& world, const DesktopParts& parts, const Options&
       window_(parts.window),
       renderer_(parts.renderer),
       pointer_(parts.pointer),
+      keys_(parts.keys),
       sound_(parts.sound),
       options_(options),
       fixed_step_(fixed_step),
@@ -76,11 +78,12 @@ void DesktopLoop::Handle(const SDL_Event& event) {
       if (InputField* field = FocusedField(world_)) field->Type(event.text.text);
       return;
     case SDL_KEYDOWN:
-      HandleKey(event);
-      return;
+      if (TakeKey(event)) return;
+      break;
     default:
       pointer_.Handle(event);
   }
+  if (const std::optional<GameKey> key = device_keys_.Read(event)) keys_.Press(*key);
 }
 
 void DesktopLoop::HandleWindow(const SDL_Event& event) {
@@ -117,20 +120,15 @@ void DesktopLoop::RememberPlace() {
   StoreWindowPlace(world_.Prefs(), {window_.Position(), window_.WindowSize()});
 }
 
-void DesktopLoop::HandleKey(const SDL_Event& event) {
-  const SDL_Keycode key = event.key.keysym.sym;
-  if (key == SDLK_F11) {
+// F11, and every key while a field has the keyboard (typing, not controls); true when taken.
+bool DesktopLoop::TakeKey(const SDL_Event& event) {
+  if (event.key.keysym.sym == SDLK_F11) {
     if (!event.key.repeat) ToggleFullScreen(world_);
-    return;
+    return true;
   }
-  // While a field has the keyboard, keys are typing, not shortcuts.
-  if (InputField* field = FocusedField(world_)) {
-    Type(*field, event);
-    return;
-  }
-  if (event.key.repeat) return;
-  if (key == SDLK_ESCAPE) TogglePause(world_);
-  if (key == SDLK_m) ClickShownButton(world_, "SoundTrigger");
+  InputField* field = FocusedField(world_);
+  if (field) Type(*field, event);
+  return field != nullptr;
 }
 
 // Editing keys; the characters themselves come as text input.

@@ -2,10 +2,11 @@
 // The frame loop of the desktop window: events, one world tick, drawing, the swap.
 //
 // Each frame: SDL's events (mouse and touch to the pointer; typing to the focused input
-// field, Enter submits it; else Escape pauses or resumes a run, M switches the sound, F11
-// full screen; a window that loses focus pauses the run and holds every sound, as a phone
-// game pauses in the background; where the window is moved or resized to is remembered);
-// the screen follows the window's drawable size and the window the game's full-screen wish;
+// field, Enter submits it; else keys and game controllers to the key controls,
+// device_keys.h, which enter the game with the pointer; F11 full screen; a window that
+// loses focus pauses the run and holds every sound, as a phone game pauses in the
+// background; where the window is moved or resized to is remembered); the screen follows
+// the window's drawable size and the window the game's full-screen wish;
 // one tick with the frame's real delta (Time caps it) or, on a driver with no screen to pace
 // against, the fixed --dt; the picture, drawn by the renderer in the tick or after it while
 // the world is suspended; with --screenshot the last frame is written as PNG; the swap,
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/device_keys.h"
 #include "app/options.h"
 
 union SDL_Event;
@@ -23,6 +25,7 @@ namespace sky {
 
 class GlRenderer;
 class InputField;
+class KeyControls;
 class SdlMixerOutput;
 class SdlPointer;
 class SdlWindow;
@@ -33,6 +36,7 @@ struct DesktopParts {
   SdlWindow& window;
   GlRenderer& renderer;
   SdlPointer& pointer;
+  KeyControls& keys;
   SdlMixerOutput* sound;  // none: silent
 };
 
@@ -51,7 +55,7 @@ class DesktopLoop {
   bool HandleEvents();  // false once the window closes
   void Handle(const SDL_Event& event);
   void HandleWindow(const SDL_Event& event);
-  void HandleKey(const SDL_Event& event);
+  bool TakeKey(const SDL_Event& event);
   static void Type(InputField& field, const SDL_Event& event);
   void SetFocused(bool focused);
   void RememberPlace();
@@ -65,6 +69,8 @@ class DesktopLoop {
   SdlWindow& window_;
   GlRenderer& renderer_;
   SdlPointer& pointer_;
+  KeyControls& keys_;
+  DeviceKeys device_keys_;
   SdlMixerOutput* sound_;
   const Options& options_;
   bool fixed_step_;

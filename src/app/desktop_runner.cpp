@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/desktop_loop.h"
+#include "app/key_controls.h"
 #include "app/session.h"
 #include "app/state_dump.h"
 #include "app/window_memory.h"
@@ -71,17 +72,19 @@ int RunWindow(const Options& options, Session& session, uint64_t started) {
   ad_settings.enabled = options.ads;
   AdNetwork ads(ad_settings);
   SdlPointer pointer;
-  services.pointer = &pointer;
+  KeyControls keys(pointer, &ads);
+  services.pointer = &keys;
   services.ads = &ads;
   services.audio = sound.get();
   World world(services);
   world.GetScreen().full_screen = spec.fullscreen;
+  keys.Attach(world);
   world.AddSystem(Stage::kAds, &ads);
   world.AddSystem(Stage::kRender, &renderer);
   RegisterScenes(world, SceneOptions{.debug_controls = options.debug_controls});
   world.LoadSceneNow(0);
   const bool fixed_step = IsOffscreenDriver(SDL_GetCurrentVideoDriver());
-  const DesktopParts parts{*window, renderer, pointer, sound.get()};
+  const DesktopParts parts{*window, renderer, pointer, keys, sound.get()};
   int code = DesktopLoop(world, parts, options, fixed_step, started).Run();
   if (!WriteStateIfAsked(world, options.state_file)) code = 1;
   return code;
@@ -100,7 +103,7 @@ int RunDesktop(const Options& options) {
   }
   // The session outlives the world, so closing the window saves what the store holds.
   const std::unique_ptr<Session> session = Session::Open(options);
-  if (!session) return 1;
+  if (!session) return kSessionUnusable;
   try {
     return RunWindow(options, *session, started);
   } catch (const std::exception& e) {

@@ -27,9 +27,9 @@ constexpr Upgrade kSpeed{&GameManager::bulletSpeedLevel, "BulletSpeedLevel",
                          &GameManager::SetBulletSpeed, 1};
 constexpr Upgrade kLaser{&GameManager::laserLevel, "LaserLevel", &GameManager::SetLaserPower, 2};
 
-// Buys one level when the coins cover its price. The level is stored at once; the coins
-// only with the rest of the progress at the end of the run. A refusal changes nothing; the
-// cards say what is missing.
+// Buys one level when the coins cover its price. The level and the coins left are stored
+// together, so that closing the game after a purchase cannot keep the level and the coins.
+// A refusal changes nothing; the cards say what is missing.
 void Purchase(PreferenceStore& prefs, UpgradeCards* cards, const Upgrade& upgrade) {
   GameManager& gm = GameManager::Current();
   int32_t& level = gm.*upgrade.levelField;
@@ -42,6 +42,7 @@ void Purchase(PreferenceStore& prefs, UpgradeCards* cards, const Upgrade& upgrad
   gm.coin = WrapSub(gm.coin, price);
   level = WrapAdd(level, 1);
   prefs.SetInt(upgrade.key, level);
+  prefs.SetInt("Coin", gm.coin);
   (gm.*upgrade.apply)();
   gm.SetCoinUI();
 }

@@ -205,9 +205,9 @@ void Scheduler::Finish(SequenceState* s) {
 }
 
 void Scheduler::Report(SequenceState& s, const char* what) {
-  Log::Write("Sequence of " + TypeNameOf(*s.owner) + " on '" + s.owner->GetNode().Name() +
-             "' failed: " + what + " (started at " + std::string(FileName(s.origin)) + ":" +
-             std::to_string(s.origin.line()) + ")");
+  Log::WriteFailure("Sequence of " + TypeNameOf(*s.owner) + " on '" + s.owner->GetNode().Name() +
+                    "' failed: " + what + " (started at " + std::string(FileName(s.origin)) +
+                    ":" + std::to_string(s.origin.line()) + ")");
 }
 
 // A predicate that throws ends its sequence with a failure log, as a failing step does.

@@ -11,6 +11,7 @@
 #include "platform/world.h"
 #include "scene/board_builder.h"
 #include "scene/debug_panel_builder.h"
+#include "scene/help_page_builder.h"
 #include "scene/hud_builder.h"
 #include "scene/knockout_flash.h"
 #include "scene/node_parts.h"
@@ -69,8 +70,9 @@ void AddKnockoutFlash(Node& canvas) {
   node.AddComponent<KnockoutFlash>().flash = &AddImage(node, kKnockoutFlash, false);
 }
 
-// Drawn in child order, later on top: the HUD and the knock-out flash, then the panels, the upgrade panel over
-// the level-up panel, the tutorial pages over everything but the debug controls.
+// Drawn in child order, later on top: the HUD and the knock-out flash, then the panels, the
+// upgrade panel over the level-up panel, the tutorial pages, the help page over everything
+// but the debug controls.
 void BuildInterface(World& world, const SceneContent& content, const SceneOptions& options,
                     GameManager& gm, MenuManager& menu) {
   Node& canvas = world.CreateNode("Canvas");
@@ -80,6 +82,7 @@ void BuildInterface(World& world, const SceneContent& content, const SceneOption
   BuildMenuPanels(canvas, gm, menu);
   BuildUpgradePanel(canvas, content, menu, gm);
   BuildTutorialPanel(canvas, content.look, gm);
+  BuildHelpPage(canvas, menu);
   BuildDebugPanel(canvas, gm, options.debug_controls);
 }
 

@@ -34,9 +34,11 @@ constexpr Placement kMiddleButton{kWideButton, kCentre, {0.0f, -60.0f}};
 // above the floor pads, so that a tap on it does not also land on a pad.
 constexpr Placement kContinueButton{kWideButton, kCentre, {0.0f, -330.0f}};
 // Menus of several buttons stack them under the title, clear of the floor pads.
-constexpr glm::vec2 kMenuButton{340.0f, 84.0f};
-constexpr float kMenuTop = 110.0f;
-constexpr float kMenuPitch = 100.0f;
+// Their last slot, under the stack, is the help page's HELP button (help_page_builder.cpp).
+constexpr glm::vec2 kMenuButton{340.0f, 76.0f};
+constexpr float kMenuPitch = 90.0f;
+constexpr float kPauseMenuTop = 130.0f;
+constexpr float kMainMenuTop = -50.0f;
 // The game-over card: the score, the record and "new record", the retry button under it.
 constexpr Placement kCardPlace{{480.0f, 270.0f}, kCentre, {0.0f, 20.0f}};
 constexpr float kCardFont = 48.0f;
@@ -52,12 +54,18 @@ struct MenuEntry {
   const char* name;
   const char* label;
   const char* operation;
+  bool confirm = false;  // Enter and Space press it
+  bool back = false;     // Escape presses it
 };
 
-void AddMenuButtons(Node& panel, MenuManager& menu, std::initializer_list<MenuEntry> entries) {
-  float y = kMenuTop;
+void AddMenuButtons(Node& panel, MenuManager& menu, float top,
+                    std::initializer_list<MenuEntry> entries) {
+  float y = top;
   for (const MenuEntry& entry : entries) {
-    AddButton(panel, entry.name, entry.label, menu, entry.operation, {kMenuButton, kCentre, {0.0f, y}});
+    Button& button = AddButton(panel, entry.name, entry.label, menu, entry.operation,
+                               {kMenuButton, kCentre, {0.0f, y}});
+    button.answers_confirm = entry.confirm;
+    button.answers_back = entry.back;
     y -= kMenuPitch;
   }
 }
@@ -65,8 +73,8 @@ void AddMenuButtons(Node& panel, MenuManager& menu, std::initializer_list<MenuEn
 Node& AddMenuPanel(Node& canvas, MenuManager& menu) {
   Node& panel = AddDimPanel(canvas, "MenuPanel", true);
   AddTitle(panel, "SKY LANES", "Drag a gun to another lane. Break the signs.");
-  AddMenuButtons(panel, menu,
-                 {{"StartButton", "PLAY", "StartGame"},
+  AddMenuButtons(panel, menu, kMainMenuTop,
+                 {{"StartButton", "PLAY", "StartGame", true, false},
                   {"SettingsButton", "SETTINGS", "OpenSettings"},
                   {"QuitButton", "QUIT", "QuitGame"}});
   return panel;
@@ -75,8 +83,8 @@ Node& AddMenuPanel(Node& canvas, MenuManager& menu) {
 Node& AddPausePanel(Node& canvas, MenuManager& menu) {
   Node& panel = AddDimPanel(canvas, "PausePanel", false);
   AddTitle(panel, "PAUSED", "The board waits for you.");
-  AddMenuButtons(panel, menu,
-                 {{"ResumeButton", "RESUME", "ResumeGame"},
+  AddMenuButtons(panel, menu, kPauseMenuTop,
+                 {{"ResumeButton", "RESUME", "ResumeGame", true, true},
                   {"SettingsButton", "SETTINGS", "OpenSettings"},
                   {"RestartButton", "RESTART RUN", "RestartRun"},
                   {"MainMenuButton", "MAIN MENU", "MainMenu"},
@@ -103,7 +111,8 @@ Node& AddGameOverPanel(Node& canvas, MenuManager& menu) {
 Node& AddLevelUpPanel(Node& canvas, GameManager& gm, MenuManager& menu) {
   Node& panel = AddDimPanel(canvas, "LevelUpPanel", false);
   AddTitle(panel, "LEVEL UP!", "Spend your coins on upgrades.");
-  AddButton(panel, "ContinueButton", "CONTINUE", gm, "LvlUpDisable", kContinueButton);
+  AddButton(panel, "ContinueButton", "CONTINUE", gm, "LvlUpDisable", kContinueButton)
+      .answers_confirm = true;
   auto& cards = panel.AddComponent<UpgradeCards>();
   cards.note = &panel.Child(1).RequireComponent<Text>();
   cards.faceColour = kCardFace;
@@ -154,21 +163,29 @@ struct TutorialPage {
   const char* name;
   const char* hint;
   glm::vec2 pointer;  // where the pointer starts; the bomb, wormhole and rocket pages move it
+  // A tap anywhere closes the page. The pickup pages, which freeze play, have no such
+  // control: they let the pointer through and stay until the pickup itself is tapped (or
+  // the run is paused and resumed), so a stray tap never leaves the board frozen with
+  // nothing on screen.
+  bool tap_closes;
 };
 
 // Pointers point up from below what they show: the move page at the gun on the middle lane.
 constexpr std::array<TutorialPage, 4> kTutorialPages{{
-    {"MovePage", "Drag the gun to another lane's pad.", {0.0f, -560.0f}},
-    {"BombPage", "Tap the bomb: it breaks its whole row.", {0.0f, 0.0f}},
-    {"WormholePage", "Tap the wormhole: the rows slow down.", {0.0f, 0.0f}},
-    {"RocketPage", "A rocket strikes this lane. Move away!", {0.0f, -476.0f}},
+    {"MovePage", "Drag the gun to another lane's pad.", {0.0f, -560.0f}, true},
+    {"BombPage", "Tap the bomb: it breaks its whole row.", {0.0f, 0.0f}, false},
+    {"WormholePage", "Tap the wormhole: the rows slow down.", {0.0f, 0.0f}, false},
+    {"RocketPage", "A rocket strikes this lane. Move away!", {0.0f, -476.0f}, true},
 }};
 constexpr glm::vec2 kPointerSize{80.0f, 80.0f};
 
 void AddTutorialPage(Node& panel, const TutorialPage& page, const SceneLook& look) {
   Node& node = AddFill(panel, page.name);
-  AddImage(node, kClear);
-  MakeButton(node, node.AddComponent<TutoPart>(), "DisableThis");
+  AddImage(node, kClear, page.tap_closes);
+  if (page.tap_closes) {
+    Button& close = MakeButton(node, node.AddComponent<TutoPart>(), "DisableThis");
+    close.answers_confirm = close.answers_back = true;  // it covers the pause button
+  }
   Node& pointer = AddElement(node, "Pointer", {kPointerSize, kCentre, page.pointer});
   AddImage(pointer, kGold, false).sprite = look.pointer;
   AddText(node, "Hint", page.hint, kHintFont, kTutorialHint);

@@ -66,8 +66,10 @@ Node& AddConfirmation(Node& panel, Settings& settings) {
           {{680.0f, 60.0f}, kCentre, {0.0f, 90.0f}});
   AddButton(confirm, "YesButton", "YES, RESET", settings, "ResetProgress",
             {kWideButton, kCentre, {0.0f, -20.0f}});
-  AddButton(confirm, "NoButton", "NO", settings, "KeepProgress",
-            {kWideButton, kCentre, {0.0f, -120.0f}});
+  // Enter and Escape take the answer that keeps the progress.
+  Button& no = AddButton(confirm, "NoButton", "NO", settings, "KeepProgress",
+                         {kWideButton, kCentre, {0.0f, -120.0f}});
+  no.answers_confirm = no.answers_back = true;
   confirm.SetActive(false);
   return confirm;
 }
@@ -84,8 +86,9 @@ void BuildSettingsPanel(Node& canvas, MenuManager& menu) {
   settings.adsTxt = &AddSwitchRow(panel, settings, "ADS", "AdsSwitch", 3);
   AddButton(panel, "ResetButton", "RESET PROGRESS", settings, "AskResetProgress",
             {kWideButton, kCentre, {0.0f, RowY(4)}});
-  AddButton(panel, "BackButton", "BACK", menu, "CloseSettings",
-            {kWideButton, kCentre, {0.0f, RowY(5)}});
+  Button& back = AddButton(panel, "BackButton", "BACK", menu, "CloseSettings",
+                           {kWideButton, kCentre, {0.0f, RowY(5)}});
+  back.answers_confirm = back.answers_back = true;
   settings.confirmPanel = &AddConfirmation(panel, settings);
   menu.settingsPanel = &panel;
   menu.settings = &settings;
