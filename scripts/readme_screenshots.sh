@@ -16,9 +16,9 @@ if [[ ${SKYLANES_IN_XVFB:-} != 1 ]]; then
   SKYLANES_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 720x1280x24" "$0" "$bin"
 fi
 
-play_button="360 530"
+play_button="360 690"
 pause_button="668 46"
-settings_button="360 630"  # on the pause panel
+settings_button="360 600"  # on the pause panel
 board="360 900"            # a tap there closes the move tutorial page
 pads=("150 1100" "360 1150" "570 1100")  # the floor buttons of lanes 1 to 3
 

@@ -98,9 +98,11 @@ Node& AddGameOverPanel(Node& canvas, MenuManager& menu) {
   Node& face = AddElement(panel, "Card", kCardPlace);
   AddImage(face, kCardFace, false);
   auto& card = panel.AddComponent<GameOverCard>();
-  card.scoreTxt = &AddText(face, "Score", "SCORE 0", kCardFont, {kCardLine, kCentre, {0.0f, 80.0f}});
+  card.scoreTxt =
+      &AddText(face, "Score", "SCORE 0", kCardFont, {kCardLine, kCentre, {0.0f, 80.0f}});
   card.recordTxt = &AddText(face, "Record", "RECORD 0", kCardFont, {kCardLine, kCentre, {}});
-  Text& beaten = AddText(face, "NewRecord", "NEW RECORD!", kCardFont, {kCardLine, kCentre, {0.0f, -80.0f}});
+  Text& beaten =
+      AddText(face, "NewRecord", "NEW RECORD!", kCardFont, {kCardLine, kCentre, {0.0f, -80.0f}});
   beaten.color = kGold;
   card.newRecord = &beaten.GetNode();
   AddButton(panel, "RetryButton", "RETRY", menu, "Retry", kRetryButton);
