@@ -78,10 +78,10 @@ class TemporaryPostgres {
                                 " -c listen_addresses=127.0.0.1 -c fsync=off"
                                 " -c shared_buffers=16MB -c max_connections=60";
     if (!server->RunAsOwner(server->Tool("initdb") + " -D " + server->Data() +
-                     " -A trust -U postgres -E UTF8 --no-sync") ||
+                            " -A trust -U postgres -E UTF8 --no-sync") ||
         !server->RunAsOwner(server->Tool("pg_ctl") + " -D " + server->Data() + " -l " +
-                     (server->folder_.path() / "server.log").string() + " -o '" + options +
-                     "' -w start")) {
+                            (server->folder_.path() / "server.log").string() + " -o '" + options +
+                            "' -w start")) {
       reason = "PostgreSQL did not start; see the output above";
       server->port_ = 0;
       return nullptr;
@@ -93,8 +93,7 @@ class TemporaryPostgres {
   static std::optional<std::filesystem::path> FindBin() {
     std::error_code error;
     std::vector<std::filesystem::path> found;
-    for (const auto& version :
-         std::filesystem::directory_iterator("/usr/lib/postgresql", error)) {
+    for (const auto& version : std::filesystem::directory_iterator("/usr/lib/postgresql", error)) {
       if (std::filesystem::exists(version.path() / "bin" / "initdb")) {
         found.push_back(version.path() / "bin");
       }

@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -25,6 +26,7 @@ constexpr uint64_t kWakeId = 1;
 constexpr size_t kReadChunkBytes = 16 * 1024;
 // The loop wakes at least this often to close connections past their deadline.
 constexpr int kSweepMilliseconds = 50;
+constexpr std::chrono::seconds kLingerTime{1};
 
 [[noreturn]] void Throw(const std::string& what) {
   throw std::runtime_error(what + ": " + std::strerror(errno));
@@ -79,7 +81,7 @@ bool WaitForTls(SSL* ssl, int result, uint32_t& events) {
 }  // namespace
 
 struct HttpServer::Connection {
-  enum class Phase { kHandshake, kReading, kProcessing, kWriting };
+  enum class Phase { kHandshake, kReading, kProcessing, kWriting, kLingering };
 
   Connection(uint64_t id_, int fd_, std::string peer_, const RequestLimits& limits)
       : id(id_), fd(fd_), peer(std::move(peer_)), parser(limits) {}
@@ -256,6 +258,9 @@ void HttpServer::OnEvent(Connection& connection) {
     case Connection::Phase::kWriting:
       Write(connection);
       break;
+    case Connection::Phase::kLingering:
+      Discard(connection);
+      break;
     case Connection::Phase::kProcessing:
       break;
   }
@@ -406,7 +411,7 @@ void HttpServer::Write(Connection& connection) {
 }
 
 void HttpServer::AfterWrite(Connection& connection) {
-  if (!connection.keepAlive || draining_) return Close(connection);
+  if (!connection.keepAlive || draining_) return Linger(connection);
   connection.out.clear();
   connection.phase = Connection::Phase::kReading;
   connection.idle = !connection.parser.HasStarted();
@@ -416,6 +421,27 @@ void HttpServer::AfterWrite(Connection& connection) {
     Read(connection);
   } else {
     AfterRead(connection);
+  }
+}
+
+// Closing a socket with unread input resets the connection, and the reset can destroy the
+// answer before the client reads it (a 413 to a client still sending its body). So the
+// server ends its side, then reads and drops what still comes, for a second at most.
+void HttpServer::Linger(Connection& connection) {
+  if (connection.ssl != nullptr) SSL_shutdown(connection.ssl);
+  shutdown(connection.fd, SHUT_WR);
+  connection.phase = Connection::Phase::kLingering;
+  connection.deadline =
+      Clock::now() + std::min<Clock::duration>(kLingerTime, options_.requestTimeout);
+  Discard(connection);
+}
+
+void HttpServer::Discard(Connection& connection) {
+  std::array<char, kReadChunkBytes> buffer;
+  for (;;) {
+    const ssize_t got = recv(connection.fd, buffer.data(), buffer.size(), 0);
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return Watch(connection, EPOLLIN);
+    if (got <= 0) return Close(connection);
   }
 }
 

@@ -84,6 +84,8 @@ class HttpServer {
   void StartWriting(Connection& connection, std::string wire, bool keepAlive);
   void Write(Connection& connection);
   void AfterWrite(Connection& connection);
+  void Linger(Connection& connection);
+  void Discard(Connection& connection);
   void Watch(Connection& connection, uint32_t events);
   void Close(Connection& connection);
   void TakeCompletions();

@@ -5,7 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "helpers/local_https_record_server.h"
 #include "helpers/record_backends.h"
+#include "helpers/run_skylanes.h"
 #include "helpers/temp_dir.h"
 #include "online/record_response.h"
 
@@ -218,6 +220,17 @@ TEST_P(RecordServerTest, AccessLogHasOneJsonLinePerRequestWithoutTheDeviceIdInCl
   EXPECT_EQ(first["device"].get<std::string>().size(), 12u);
   EXPECT_EQ(lines[0].find(device), std::string::npos);
   EXPECT_EQ(json::parse(lines[1])["status"], 400);
+}
+
+// The game's own record loop over HTTPS, with its record in the backend's database.
+TEST_P(RecordServerTest, TheGamePostsItsRecordOverHttps) {
+  const test::LocalHttpsRecordServer server(test::NewRecordDatabase(GetParam(), folder_.path()));
+  const test::ProcessResult run = test::RunSkylanes(
+      "--headless --realtime --frames 120 --verbose --data-dir " +
+      (folder_.path() / "game").string() + " --record-server " + server.BaseUrl() +
+      " --ca-file " + server.Certificates().caCertificate.string());
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_NE(run.output.find("API SetRecord Done!"), std::string::npos) << run.output;
 }
 
 TEST(RecordServerOptions, RefusesUnsafeOrIncompleteSetups) {
