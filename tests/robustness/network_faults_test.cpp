@@ -188,13 +188,13 @@ TEST_P(NetworkFaults, TheGamePlaysOnAndReloadsLeaveNoTransfer) {
   EXPECT_GT(played, 1.0) << "the runs went on while the posts were out";
   EXPECT_EQ(failures.Count(), 0) << failures.Report();
   std::printf("network fault %s: %lld frames, worst frame %.3f ms in play, %.3f ms with a load\n",
-              fault.name, static_cast<long long>(frames_), worst_play_.count() / 1e6,
-              worst_load_.count() / 1e6);
+              fault.name, static_cast<long long>(frames_), std::chrono::duration<double, std::milli>(worst_play_).count(),
+              std::chrono::duration<double, std::milli>(worst_load_).count());
   EXPECT_LT(worst_play_, kWorstFrameBound);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFault, NetworkFaults, testing::ValuesIn(kFaults),
-                         [](const testing::TestParamInfo<Fault>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<Fault>& test) { return test.param.name; });
 
 }  // namespace
 }  // namespace sky
