@@ -8,6 +8,7 @@
 #include <openssl/ssl.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 
@@ -78,6 +80,28 @@ bool WaitForTls(SSL* ssl, int result, uint32_t& events) {
   }
 }
 
+// Behind a reverse proxy on this machine every peer is the proxy; the client is the last
+// address the proxy appended to X-Forwarded-For. Only a loopback peer is believed.
+std::string ClientAddress(const std::string& peer, const ServerRequest& request, bool trustProxy) {
+  if (!trustProxy || (peer != "127.0.0.1" && peer != "::1")) return peer;
+  const auto forwarded = request.Header("x-forwarded-for");
+  if (!forwarded) return peer;
+  const size_t comma = forwarded->rfind(',');
+  const std::string last = forwarded->substr(comma == std::string::npos ? 0 : comma + 1);
+  const size_t begin = last.find_first_not_of(' ');
+  const size_t end = last.find_last_not_of(' ');
+  return begin == std::string::npos ? peer : last.substr(begin, end - begin + 1);
+}
+
+// Connections beyond the process's descriptor limit would make accept fail while the
+// listener stays readable; some descriptors are kept for the database and files.
+size_t DescriptorsForConnections() {
+  constexpr rlim_t kReserved = 64;
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return SIZE_MAX;
+  return limit.rlim_cur > kReserved ? static_cast<size_t>(limit.rlim_cur - kReserved) : 1;
+}
+
 }  // namespace
 
 struct HttpServer::Connection {
@@ -101,13 +125,18 @@ struct HttpServer::Connection {
   std::string out;
   size_t written = 0;
   bool keepAlive = true;
+  // What epoll watches for; 0: not in epoll at all (while the handler runs, so that a
+  // reset connection cannot wake the loop again and again).
   uint32_t events = 0;
   Clock::time_point deadline;
 };
 
 HttpServer::HttpServer(const HttpServerOptions& options, RequestHandler handler,
                        RefusalHandler refusal)
-    : options_(options), handler_(std::move(handler)), refusal_(std::move(refusal)) {
+    : options_(options),
+      maxConnections_(std::min(options.maxConnections, DescriptorsForConnections())),
+      handler_(std::move(handler)),
+      refusal_(std::move(refusal)) {
   // A client that goes away mid-answer must cost an error code, not the process.
   std::signal(SIGPIPE, SIG_IGN);
   tls_ = NewTlsContext(options);
@@ -224,7 +253,7 @@ void HttpServer::Accept() {
     const int fd = accept4(listener_, reinterpret_cast<sockaddr*>(&peer), &length,
                            SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) return;
-    if (connections_.size() >= options_.maxConnections) {
+    if (connections_.size() >= maxConnections_) {
       close(fd);
       continue;
     }
@@ -234,8 +263,6 @@ void HttpServer::Accept() {
     auto connection = std::make_unique<Connection>(id, fd, AddressText(peer), options_.limits);
     connection->deadline = Clock::now() + options_.requestTimeout;
     Connection& added = *connections_.emplace(id, std::move(connection)).first->second;
-    epoll_event event{0, {.u64 = id}};
-    epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &event);
     if (tls_ != nullptr) {
       added.ssl = SSL_new(tls_);
       SSL_set_fd(added.ssl, fd);
@@ -319,7 +346,7 @@ void HttpServer::AfterRead(Connection& connection) {
 
 void HttpServer::Dispatch(Connection& connection) {
   ServerRequest request = connection.parser.TakeRequest();
-  request.clientAddress = connection.peer;
+  request.clientAddress = ClientAddress(connection.peer, request, options_.trustProxy);
   connection.keepAlive = request.keepAlive && !draining_;
   connection.phase = Connection::Phase::kProcessing;
   Watch(connection, 0);
@@ -447,13 +474,16 @@ void HttpServer::Discard(Connection& connection) {
 
 void HttpServer::Watch(Connection& connection, uint32_t events) {
   if (connection.events == events) return;
+  const int operation = events == 0              ? EPOLL_CTL_DEL
+                        : connection.events == 0 ? EPOLL_CTL_ADD
+                                                 : EPOLL_CTL_MOD;
   connection.events = events;
   epoll_event event{events, {.u64 = connection.id}};
-  epoll_ctl(epoll_, EPOLL_CTL_MOD, connection.fd, &event);
+  epoll_ctl(epoll_, operation, connection.fd, &event);
 }
 
 void HttpServer::Close(Connection& connection) {
-  epoll_ctl(epoll_, EPOLL_CTL_DEL, connection.fd, nullptr);
+  Watch(connection, 0);
   connections_.erase(connection.id);
 }
 

@@ -40,6 +40,8 @@ struct HttpServerOptions {
   // How long an open connection may wait for its next request.
   std::chrono::milliseconds idleTimeout{5'000};
   size_t maxConnections = 10'000;
+  // Take the client's address from X-Forwarded-For when the peer is a proxy on loopback.
+  bool trustProxy = false;
   int workerThreads = 8;
 };
 
@@ -95,6 +97,7 @@ class HttpServer {
   ServerResponse Answer(const ServerRequest& request) const;
 
   const HttpServerOptions options_;
+  const size_t maxConnections_;
   const RequestHandler handler_;
   const RefusalHandler refusal_;
   ssl_ctx_st* tls_ = nullptr;

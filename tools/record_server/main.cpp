@@ -1,5 +1,7 @@
 // skylanes_record_server: the reference record server, for the integration tests and for
 // anyone who wants the game's whole record loop on one machine or behind a reverse proxy.
+#include <sys/resource.h>
+
 #include <CLI/CLI.hpp>
 #include <csignal>
 #include <exception>
@@ -15,6 +17,12 @@ namespace {
 // blocked before the server's threads start, so they inherit the mask and only this thread
 // receives them.
 int Serve(const sky::RecordServerOptions& options) {
+  // Every open connection is a descriptor: allow as many as the system lets this user.
+  rlimit descriptors{};
+  if (getrlimit(RLIMIT_NOFILE, &descriptors) == 0) {
+    descriptors.rlim_cur = descriptors.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &descriptors);
+  }
   sigset_t signals;
   sigemptyset(&signals);
   sigaddset(&signals, SIGINT);
@@ -70,6 +78,8 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0.0, 1e9));
   app.add_option("--burst", options.requestBurst, "Requests one client address may burst")
       ->check(CLI::Range(1.0, 1e9));
+  app.add_flag("--behind-proxy", options.behindProxy,
+               "A reverse proxy on this machine: clients are named by X-Forwarded-For");
   app.add_flag("--access-log", accessLog, "Write a JSON line per request to standard output");
   app.add_option("--web", webRoot, "Serve this folder as a static site beside the API")
       ->check(CLI::ExistingDirectory);

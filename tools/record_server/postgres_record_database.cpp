@@ -106,7 +106,8 @@ Connection Connect(const std::string& uri) {
     Fail(connection.get(), "cannot connect to the record database");
   }
   // Notices ("already exists, skipping") are the schema set-up's normal path, not news.
-  PQsetNoticeProcessor(connection.get(), [](void*, const char*) {}, nullptr);
+  PQsetNoticeProcessor(
+      connection.get(), [](void*, const char*) {}, nullptr);
   return connection;
 }
 

@@ -102,6 +102,7 @@ HttpServerOptions HttpOptions(const RecordServerOptions& options) {
   http.requestTimeout = options.requestTimeout;
   http.idleTimeout = options.idleTimeout;
   http.workerThreads = options.workerThreads;
+  http.trustProxy = options.behindProxy;
   return http;
 }
 

@@ -35,6 +35,9 @@ struct RecordServerOptions {
   int workerThreads = 8;
   std::chrono::milliseconds requestTimeout{10'000};
   std::chrono::milliseconds idleTimeout{5'000};
+  // Behind a reverse proxy on this machine: the client address (for the rate limit and the
+  // log) is the one the proxy puts last in X-Forwarded-For.
+  bool behindProxy = false;
   // Per client address; 0: no limit.
   double requestsPerSecond = 0;
   double requestBurst = 20;

@@ -205,21 +205,30 @@ TEST_P(RecordServerTest, AccessLogHasOneJsonLinePerRequestWithoutTheDeviceIdInCl
     const std::lock_guard lock(mutex);
     lines.push_back(line);
   };
-  Restart(options);
   const std::string device = "secret-device-0123456789";
-  Record("/api/setrecord", device, "5");
-  Post("/api/setrecord", "not json");
-  server_.reset();
-  ASSERT_EQ(lines.size(), 2u);
-  const json first = json::parse(lines[0]);
-  EXPECT_EQ(first["method"], "POST");
-  EXPECT_EQ(first["path"], "/api/setrecord");
-  EXPECT_EQ(first["status"], 200);
-  EXPECT_EQ(first["client"], "127.0.0.1");
-  EXPECT_EQ(first["device"], DeviceHashPrefix(device));
-  EXPECT_EQ(first["device"].get<std::string>().size(), 12u);
-  EXPECT_EQ(lines[0].find(device), std::string::npos);
-  EXPECT_EQ(json::parse(lines[1])["status"], 400);
+  const httplib::Headers forwarded{{"X-Forwarded-For", "198.51.100.7, 203.0.113.9"}};
+  for (const bool behindProxy : {false, true}) {
+    SCOPED_TRACE(behindProxy ? "behind a proxy" : "direct");
+    lines.clear();
+    options.behindProxy = behindProxy;
+    Restart(options);
+    httplib::Client client("127.0.0.1", server_->Port());
+    const std::string body = json{{"par1", device}, {"par2", "5"}}.dump();
+    EXPECT_EQ(client.Post("/api/setrecord", forwarded, body, "application/json")->status, 200);
+    Post("/api/setrecord", "not json");
+    server_.reset();
+    ASSERT_EQ(lines.size(), 2u);
+    const json first = json::parse(lines[0]);
+    EXPECT_EQ(first["method"], "POST");
+    EXPECT_EQ(first["path"], "/api/setrecord");
+    EXPECT_EQ(first["status"], 200);
+    EXPECT_EQ(first["client"], behindProxy ? "203.0.113.9" : "127.0.0.1");
+    EXPECT_EQ(first["device"], DeviceHashPrefix(device));
+    EXPECT_EQ(first["device"].get<std::string>().size(), 12u);
+    EXPECT_EQ(lines[0].find(device), std::string::npos);
+    EXPECT_EQ(json::parse(lines[1])["status"], 400);
+    EXPECT_EQ(json::parse(lines[1])["client"], "127.0.0.1");
+  }
 }
 
 // The game's own record loop over HTTPS, with its record in the backend's database.
@@ -227,8 +236,8 @@ TEST_P(RecordServerTest, TheGamePostsItsRecordOverHttps) {
   const test::LocalHttpsRecordServer server(test::NewRecordDatabase(GetParam(), folder_.path()));
   const test::ProcessResult run = test::RunSkylanes(
       "--headless --realtime --frames 120 --verbose --data-dir " +
-      (folder_.path() / "game").string() + " --record-server " + server.BaseUrl() +
-      " --ca-file " + server.Certificates().caCertificate.string());
+      (folder_.path() / "game").string() + " --record-server " + server.BaseUrl() + " --ca-file " +
+      server.Certificates().caCertificate.string());
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_NE(run.output.find("API SetRecord Done!"), std::string::npos) << run.output;
 }
