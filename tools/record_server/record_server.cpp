@@ -40,6 +40,23 @@ ServerResponse MethodNotAllowed(const char* allowed) {
   return response;
 }
 
+ServerResponse TooManyRequests() {
+  ServerResponse response = Envelope(429, "too many requests", nullptr);
+  response.headers["Retry-After"] = "1";
+  return response;
+}
+
+// The answer to a browser asking whether a page elsewhere may post; the origin itself is
+// allowed (or not) like on every answer.
+ServerResponse Preflight() {
+  ServerResponse preflight;
+  preflight.status = 204;
+  preflight.headers["Access-Control-Allow-Methods"] = "POST";
+  preflight.headers["Access-Control-Allow-Headers"] = "Content-Type";
+  preflight.headers["Access-Control-Max-Age"] = "600";
+  return preflight;
+}
+
 Json StandingData(const RecordStanding& standing) {
   const Json record = standing.record ? Json(*standing.record) : Json(nullptr);
   return Json{{"user", {{"Id", standing.id}, {"DeviceId", standing.deviceId}, {"Record", record}}},
@@ -152,20 +169,9 @@ RecordServer::Answered RecordServer::Route(const ServerRequest& request) {
     return {response};
   }
   if (IsEndpoint(request.path)) {
-    if (request.method == "OPTIONS" && request.Header("origin")) {
-      ServerResponse preflight;
-      preflight.status = 204;
-      preflight.headers["Access-Control-Allow-Methods"] = "POST";
-      preflight.headers["Access-Control-Allow-Headers"] = "Content-Type";
-      preflight.headers["Access-Control-Max-Age"] = "600";
-      return {preflight};
-    }
+    if (request.method == "OPTIONS" && request.Header("origin")) return {Preflight()};
     if (request.method != "POST") return {MethodNotAllowed("POST")};
-    if (!limiter_.Allow(request.clientAddress)) {
-      ServerResponse response = Envelope(429, "too many requests", nullptr);
-      response.headers["Retry-After"] = "1";
-      return {response};
-    }
+    if (!limiter_.Allow(request.clientAddress)) return {TooManyRequests()};
     return CallEndpoint(request.path, request);
   }
   if (site_) {

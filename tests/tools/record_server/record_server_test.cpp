@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "helpers/local_https_record_server.h"
+#include "helpers/raw_connection.h"
 #include "helpers/record_backends.h"
 #include "helpers/run_skylanes.h"
 #include "helpers/temp_dir.h"
@@ -165,6 +166,36 @@ TEST_P(RecordServerTest, RefusesBadRequestsWithAMessageAndChangesNothing) {
   }
   EXPECT_EQ(Record("/api/getrecord", "kept").user.Record, 50);
   EXPECT_EQ(Record("/api/getrecord", "kept").rank, 1);
+}
+
+// A body is counted as it arrives, whatever its framing: an endless chunked body is cut off
+// at the cap, and a compressed one (small on the wire, huge inflated) is never read.
+TEST_P(RecordServerTest, ChunkedAndCompressedBodiesAreRefusedAtTheCap) {
+  Record("/api/setrecord", "kept", "50");
+  const std::string chunk = std::string("4000\r\n") + std::string(0x4000, ' ') + "\r\n";
+  const struct {
+    const char* name;
+    std::string head;
+    int status;
+  } cases[] = {
+      {"chunked", "Transfer-Encoding: chunked\r\n", 413},
+      {"gzip", "Content-Encoding: gzip\r\nContent-Length: 1000000\r\n", 415},
+  };
+  for (const auto& refused : cases) {
+    SCOPED_TRACE(refused.name);
+    test::RawConnection connection(server_->Port());
+    connection.Send("POST /api/setrecord HTTP/1.1\r\nContent-Type: application/json\r\n" +
+                    refused.head + "\r\n");
+    // 1 MiB, far past the cap, unless the server has closed the connection before.
+    for (int i = 0; i < 64 && connection.Send(chunk); ++i) {
+    }
+    bool closed = false;
+    const std::string answer = connection.ReadUntilClosed(std::chrono::seconds(3), closed);
+    EXPECT_TRUE(answer.starts_with("HTTP/1.1 " + std::to_string(refused.status)))
+        << answer.substr(0, 60);
+    EXPECT_TRUE(closed);
+  }
+  EXPECT_EQ(Record("/api/getrecord", "kept").user.Record, 50);
 }
 
 TEST_P(RecordServerTest, OtherMethodsOnTheEndpointsGet405) {
