@@ -21,7 +21,6 @@
 #include "helpers/play_script.h"
 #include "helpers/headless_game.h"
 #include "helpers/test_servers.h"
-#include "online/api_service.h"
 #include "platform/curl/curl_http_client.h"
 #include "platform/graphic.h"
 #include "platform/handle.h"
@@ -41,10 +40,11 @@ constexpr int kLoads = 3;
 // Real time each load plays at least, and at most while its post waits for its answer.
 constexpr auto kPlayTime = 300ms;
 constexpr auto kAnswerTime = 10s;
-// Ten times the 2 ms a frame may take: room for the sanitizer build on a machine busy with
-// other tests, which stalls a frame by a few milliseconds now and then. A frame that waits
-// on a connection, a handshake or a slow answer takes longer. The real figures are printed.
-constexpr auto kWorstFrameBound = 20ms;
+// A frame that waited on the network would wait for a server that never answers, or for a
+// byte at a time, for seconds. A quarter of a second tells that apart from a frame stalled by
+// a machine busy with other builds and tests, which has been seen at 25 ms; the real figures
+// are printed.
+constexpr auto kWorstFrameBound = 250ms;
 
 // What each post of the game comes to.
 enum class Answer { kNone, kFailure, kReadingError, kRecord };
@@ -118,8 +118,6 @@ bool Eventually(Done done) {
 
 class NetworkFaults : public testing::TestWithParam<Fault> {
  protected:
-  ~NetworkFaults() override { APIService::BaseUrl.clear(); }
-
   // Frames a millisecond of real time apart, timed, until `done` or the time is up.
   template <class Done>
   void Play(test::HeadlessGame& game, Clock::duration time, Done done) {
@@ -149,7 +147,6 @@ class NetworkFaults : public testing::TestWithParam<Fault> {
 
 TEST_P(NetworkFaults, TheGamePlaysOnAndReloadsLeaveNoTransfer) {
   const Fault& fault = GetParam();
-  APIService::BaseUrl = fault.url(servers_);
   CurlHttpClient http(fault.trusts_test_ca ? std::optional<std::string>(
                                                  servers_.reference.Certificates().caCertificate)
                                            : std::nullopt);
@@ -160,7 +157,8 @@ TEST_P(NetworkFaults, TheGamePlaysOnAndReloadsLeaveNoTransfer) {
   });
   double played = 0;
   {
-    test::HeadlessGame game(test::PlayScript(kSeed, 1'000'000), kSeed, prefs, http);
+    test::HeadlessGame game(test::PlayScript(kSeed, 1'000'000), kSeed, prefs, http,
+                            fault.url(servers_));
     World& world = game.GetWorld();
     const auto answers = [&] { return logs_.CountPrefix(AnswerLine(fault.answer)); };
     for (int load = 1; load <= kLoads; ++load) {
