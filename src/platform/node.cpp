@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/collider.h"
 #include "platform/world.h"
 
 namespace sky {
@@ -76,30 +77,46 @@ void Node::SetLocalPosition(const glm::vec3& position) {
 
 void Node::SetLocalRotation(const glm::quat& rotation) {
   rotation_ = rotation;
+  basis_dirty_ = true;
   MarkTransformDirty();
 }
 
 void Node::SetLocalScale(const glm::vec3& scale) {
   scale_ = scale;
+  basis_dirty_ = true;
   MarkTransformDirty();
 }
 
-// A dirty node's descendants are all dirty too, so marking can stop at the first one.
+// A dirty node's descendants are all dirty too, their bases as well, so marking can stop at
+// the first one.
 void Node::MarkTransformDirty() {
   if (transform_dirty_) return;
   transform_dirty_ = true;
   ++transform_version_;
-  for (const auto& child : children_) child->MarkTransformDirty();
+  for (Collider* collider : colliders_) collider->TransformChanged();
+  for (const auto& child : children_) {
+    child->basis_dirty_ = true;
+    child->MarkTransformDirty();
+  }
 }
 
 const glm::mat4& Node::LocalToWorld() const {
-  if (transform_dirty_) {
+  if (!transform_dirty_) return local_to_world_;
+  if (basis_dirty_) {
     const glm::mat3 r = glm::mat3_cast(rotation_);
     const glm::mat4 local(glm::vec4(r[0] * scale_.x, 0.0f), glm::vec4(r[1] * scale_.y, 0.0f),
                           glm::vec4(r[2] * scale_.z, 0.0f), glm::vec4(position_, 1.0f));
     local_to_world_ = parent_ ? parent_->LocalToWorld() * local : local;
-    transform_dirty_ = false;
+    basis_dirty_ = false;
+  } else if (parent_) {
+    // Only the position moved: the last column of the product above, summed in its order
+    // so that it comes out the same to the bit.
+    const glm::mat4& p = parent_->LocalToWorld();
+    local_to_world_[3] = p[0] * position_.x + p[1] * position_.y + p[2] * position_.z + p[3];
+  } else {
+    local_to_world_[3] = glm::vec4(position_, 1.0f);
   }
+  transform_dirty_ = false;
   return local_to_world_;
 }
 
@@ -119,6 +136,7 @@ void Node::Destroy() {
 
 void Node::MarkDestroyed() {
   MarkDead();
+  for (Collider* collider : colliders_) collider->Destroyed();
   for (const auto& c : components_) {
     world_.scheduler_.CancelAll(*c);
     c->MarkDead();

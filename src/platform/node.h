@@ -20,6 +20,7 @@
 
 namespace sky {
 
+class Collider;
 class World;
 
 class Node final : public Object {
@@ -78,6 +79,7 @@ class Node final : public Object {
   bool KeptAcrossLoads() const;
 
  private:
+  friend class Collider;
   friend class World;
 
   void AttachComponent(std::unique_ptr<Component> component, bool wants_update);
@@ -91,11 +93,13 @@ class Node final : public Object {
   std::string tag_;
   std::vector<std::unique_ptr<Node>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  std::vector<Collider*> colliders_;  // those that joined the physics, told of every move
   glm::vec3 position_{0.0f};
   glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 scale_{1.0f};
   mutable glm::mat4 local_to_world_{1.0f};
   mutable bool transform_dirty_ = true;
+  mutable bool basis_dirty_ = true;  // rotation, scale or the parent's transform changed
   uint32_t transform_version_ = 0;
   bool active_self_ = true;
   bool active_in_hierarchy_;

@@ -291,5 +291,30 @@ TEST_F(EngineTest, WorldPositionFollowsParentTransforms) {
   EXPECT_THROW(parent.Child(1), SceneError);
 }
 
+// A node that only moves keeps its basis and works out its last column alone: it must still
+// come out exactly as a node that works out everything.
+TEST_F(EngineTest, AMovedNodesWorldTransformIsTheSameAsAFreshOnes) {
+  Node& parent = world.CreateNode("p");
+  parent.SetLocalPosition({0.3f, 5.1f, -2.7f});
+  parent.SetLocalRotation(glm::angleAxis(0.7f, glm::normalize(glm::vec3(1, 2, 3))));
+  parent.SetLocalScale({1.3f, 0.7f, 2.1f});
+  Node& moved = parent.AddChild("moved");
+  moved.SetLocalRotation(glm::angleAxis(1.1f, glm::vec3(0, 1, 0)));
+  moved.LocalToWorld();
+  for (const glm::vec3 at : {glm::vec3(1.7f, -0.3f, 0.9f), glm::vec3(-4.1f, 2.2f, 0.01f)}) {
+    moved.SetLocalPosition(at);
+    Node& fresh = parent.AddChild("fresh");
+    fresh.SetLocalRotation(moved.LocalRotation());
+    fresh.SetLocalPosition(at);
+    EXPECT_EQ(moved.LocalToWorld(), fresh.LocalToWorld());
+  }
+  parent.SetLocalRotation(glm::angleAxis(-0.4f, glm::vec3(0, 0, 1)));
+  moved.SetLocalPosition({0.5f, 0.5f, 0.5f});
+  Node& fresh = parent.AddChild("after the parent turned");
+  fresh.SetLocalRotation(moved.LocalRotation());
+  fresh.SetLocalPosition({0.5f, 0.5f, 0.5f});
+  EXPECT_EQ(moved.LocalToWorld(), fresh.LocalToWorld());
+}
+
 }  // namespace
 }  // namespace sky

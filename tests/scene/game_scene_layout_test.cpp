@@ -175,7 +175,7 @@ TEST_F(GameSceneLayoutTest, SignRowsAreEvenlySpacedEmptyAndFullyFurnished) {
       EXPECT_EQ(sign.LocalPosition(), scene::kSignHome[slot]);
       EXPECT_NE(sign.GetComponent<FloatingSign>(), nullptr);
       ASSERT_NE(sign.GetComponent<Collider>(), nullptr);
-      EXPECT_TRUE(sign.GetComponent<Collider>()->is_trigger);
+      EXPECT_TRUE(sign.GetComponent<Collider>()->IsTrigger());
       ASSERT_GE(sign.ChildCount(), 5);
       EXPECT_NE(sign.Child(0).GetComponent<MeshRenderer>(), nullptr);   // body
       EXPECT_NE(sign.Child(1).GetComponent<TextMesh>(), nullptr);       // count label
