@@ -1,6 +1,6 @@
 #include "platform/collider.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "platform/physics.h"
 #include "platform/world.h"
@@ -10,7 +10,9 @@ namespace sky {
 Collider::~Collider() {
   if (!joined_) return;
   GetWorld().GetPhysics().Remove(*this);
-  std::erase(GetNode().colliders_, this);
+  Collider** link = &GetNode().colliders_;
+  while (*link != this) link = &(*link)->next_on_node_;
+  *link = next_on_node_;
 }
 
 void Collider::SetCenter(const glm::vec3& center) {
@@ -55,7 +57,7 @@ void Collider::MeasureBounds(const Node& node) const {
 
 void Collider::Awake() {
   GetWorld().GetPhysics().Add(*this);
-  GetNode().colliders_.push_back(this);
+  next_on_node_ = std::exchange(GetNode().colliders_, this);
   joined_ = true;
 }
 

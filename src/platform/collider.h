@@ -60,6 +60,7 @@ class Collider final : public Component {
   mutable bool bounds_known_ = false;
   uint32_t id_ = 0;    // order of joining; orders pairs and ties
   uint32_t slot_ = 0;  // where the physics keeps it
+  Collider* next_on_node_ = nullptr;  // a list through the node's colliders: no heap memory
   bool joined_ = false;
 };
 

@@ -93,7 +93,7 @@ void Node::MarkTransformDirty() {
   if (transform_dirty_) return;
   transform_dirty_ = true;
   ++transform_version_;
-  for (Collider* collider : colliders_) collider->TransformChanged();
+  for (Collider* c = colliders_; c; c = c->next_on_node_) c->TransformChanged();
   for (const auto& child : children_) {
     child->basis_dirty_ = true;
     child->MarkTransformDirty();
@@ -136,7 +136,7 @@ void Node::Destroy() {
 
 void Node::MarkDestroyed() {
   MarkDead();
-  for (Collider* collider : colliders_) collider->Destroyed();
+  for (Collider* c = colliders_; c; c = c->next_on_node_) c->Destroyed();
   for (const auto& c : components_) {
     world_.scheduler_.CancelAll(*c);
     c->MarkDead();

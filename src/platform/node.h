@@ -93,7 +93,7 @@ class Node final : public Object {
   std::string tag_;
   std::vector<std::unique_ptr<Node>> children_;
   std::vector<std::unique_ptr<Component>> components_;
-  std::vector<Collider*> colliders_;  // those that joined the physics, told of every move
+  Collider* colliders_ = nullptr;  // the first of those that joined the physics, told of every move
   glm::vec3 position_{0.0f};
   glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 scale_{1.0f};
