@@ -27,6 +27,7 @@ inline constexpr int32_t kAllTutorialsSeen = 15;
 
 struct HeadlessGame {
   explicit HeadlessGame(uint64_t seed, int32_t level = 0) : random(seed) {
+    world.AddSystem(Stage::kAds, &ads);
     prefs->SetInt("Level", level);
     prefs->SetInt("TutoVars", kAllTutorialsSeen);
     RegisterScenes(world);

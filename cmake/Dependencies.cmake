@@ -1,32 +1,5 @@
-# Every third-party library the project uses, found once and gathered into one
-# interface target so that each part of the build links the same set.
-find_package(PkgConfig REQUIRED)
-find_package(Threads REQUIRED)
-find_package(SDL2 CONFIG REQUIRED)
-find_package(SDL2_ttf CONFIG REQUIRED)
-find_package(SDL2_mixer CONFIG REQUIRED)
-find_package(SQLite3 REQUIRED)
-find_package(CURL REQUIRED)
-find_package(nlohmann_json CONFIG REQUIRED)
-find_package(ICU REQUIRED COMPONENTS i18n uc data)
-find_package(CLI11 CONFIG REQUIRED)
-find_package(glm CONFIG REQUIRED)
-find_package(OpenSSL REQUIRED)
-# Only the reference record server serves HTTPS itself.
-pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
-# The desktop renderer: GL through epoxy; stb's PNG writer and reader from Debian's libstb,
-# whose headers are used without any STB_*_IMPLEMENTATION define.
-pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
-find_path(STB_INCLUDE_DIR stb_image_write.h PATH_SUFFIXES stb REQUIRED)
-find_library(STB_LIBRARY stb REQUIRED)
-
-add_library(skylanes_deps INTERFACE)
-target_link_libraries(skylanes_deps INTERFACE
-  SDL2::SDL2 SDL2_ttf::SDL2_ttf SDL2_mixer::SDL2_mixer PkgConfig::EPOXY ${STB_LIBRARY}
-  SQLite::SQLite3 CURL::libcurl nlohmann_json::nlohmann_json
-  ICU::i18n ICU::uc ICU::data CLI11::CLI11 glm::glm OpenSSL::SSL OpenSSL::Crypto Threads::Threads)
-target_include_directories(skylanes_deps SYSTEM INTERFACE ${STB_INCLUDE_DIR})
-
+# Every third-party library the project uses, found once here; each layer links the ones it
+# uses itself (src/CMakeLists.txt), PRIVATE unless its headers show them.
 if(SKYLANES_FUZZ)
   # Everything is instrumented for coverage; only the fuzz targets link libFuzzer's main.
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
@@ -36,3 +9,30 @@ if(SKYLANES_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+find_package(glm CONFIG REQUIRED)
+find_package(nlohmann_json CONFIG REQUIRED)
+if(NOT SKYLANES_NATIVE)
+  return()
+endif()
+
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(SDL2 CONFIG REQUIRED)
+find_package(SDL2_ttf CONFIG REQUIRED)
+find_package(SDL2_mixer CONFIG REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(CURL REQUIRED)
+find_package(ICU REQUIRED COMPONENTS i18n uc data)
+find_package(CLI11 CONFIG REQUIRED)
+find_package(OpenSSL REQUIRED)
+# Only the reference record server serves HTTPS itself.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+# The desktop renderer: GL through epoxy; stb's PNG writer and reader from Debian's libstb,
+# whose headers are used without any STB_*_IMPLEMENTATION define.
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+find_path(STB_INCLUDE_DIR stb_image_write.h PATH_SUFFIXES stb REQUIRED)
+find_library(STB_LIBRARY stb REQUIRED)
+add_library(skylanes_stb INTERFACE)
+target_link_libraries(skylanes_stb INTERFACE ${STB_LIBRARY})
+target_include_directories(skylanes_stb SYSTEM INTERFACE ${STB_INCLUDE_DIR})

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "online/request_model.h"
-#include "platform/icu/persian_calendar.h"
+#include "platform/persian_calendar.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

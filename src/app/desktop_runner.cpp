@@ -59,6 +59,7 @@ int RunWindow(const Options& options, Session& session, uint64_t started) {
   services.ads = &ads;
   services.audio = sound.get();
   World world(services);
+  world.AddSystem(Stage::kAds, &ads);
   world.AddSystem(Stage::kRender, &renderer);
   RegisterScenes(world, SceneOptions{.debug_controls = options.debug_controls});
   world.LoadSceneNow(0);

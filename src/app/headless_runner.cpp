@@ -135,6 +135,7 @@ int RunHeadless(const Options& options) {
   services.pointer = &pointer;
   services.ads = &ads;
   World world(services);
+  world.AddSystem(Stage::kAds, &ads);
   RegisterScenes(world, SceneOptions{.debug_controls = options.debug_controls});
   world.LoadSceneNow(0);
   if (options.autoplay) {

@@ -4,9 +4,8 @@
 #include <iostream>
 
 #include "app/data_dir.h"
-#include "online/api_service.h"
 #include "platform/curl/curl_http_client.h"
-#include "platform/device_id.h"
+#include "platform/openssl/device_id.h"
 #include "platform/no_server_http_client.h"
 #include "platform/sqlite/sqlite_preference_store.h"
 
@@ -24,7 +23,6 @@ std::string LogFile(const Options& options, const std::filesystem::path& data_di
 
 // Without a record server every post fails as a network error, logged like a dead server.
 std::unique_ptr<HttpClient> RecordServerClient(const Options& options) {
-  APIService::BaseUrl = options.record_server;
   if (options.record_server.empty()) return std::make_unique<NoServerHttpClient>();
   std::optional<std::string> ca;
   if (!options.ca_file.empty()) ca = options.ca_file;
@@ -46,7 +44,8 @@ Session::Session(const Options& options, std::filesystem::path data_dir)
     : data_dir_(std::move(data_dir)),
       file_log_(LogFile(options, data_dir_)),
       verbose_(options.verbose),
-      random_(Seed(options)) {
+      random_(Seed(options)),
+      record_server_url_(options.record_server) {
   Log::AddSink(&file_log_);
   if (verbose_) Log::AddSink(&stderr_log_);
   prefs_ = SqlitePreferenceStore::Open(data_dir_ / "prefs.db");
@@ -66,6 +65,7 @@ Services Session::BaseServices() {
   services.prefs = prefs_.get();
   services.http = http_.get();
   services.device_id = device_id_;
+  services.record_server_url = record_server_url_;
   return services;
 }
 

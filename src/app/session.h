@@ -38,6 +38,7 @@ class Session {
   std::unique_ptr<PreferenceStore> prefs_;
   std::unique_ptr<HttpClient> http_;
   std::string device_id_;
+  std::string record_server_url_;
 };
 
 }  // namespace sky

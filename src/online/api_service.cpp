@@ -39,9 +39,11 @@ Sequence APIService::CallApiPost(std::string relativeUrl, RequestModel requestBo
                                  std::string APIMethod, std::function<void(bool)> success) {
   Log::Write("API " + APIMethod + " " + requestBody.ToRequestText());
   if (success) success(false);
-  HttpClient& http = Require(GetWorld().GetServices().http, "HTTP client");
-  std::unique_ptr<HttpRequest> request = http.Post(
-      BaseUrl + relativeUrl, requestBody.ToRequestText(), {{"Content-Type", "application/json"}});
+  const Services& services = GetWorld().GetServices();
+  HttpClient& http = Require(services.http, "HTTP client");
+  std::unique_ptr<HttpRequest> request =
+      http.Post(services.record_server_url + relativeUrl, requestBody.ToRequestText(),
+                {{"Content-Type", "application/json"}});
   co_await WaitUntil([&request] { return request->IsDone(); });
   const std::string response = request->ResponseText();
   if (success) success(true);

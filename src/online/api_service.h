@@ -1,6 +1,7 @@
 #pragma once
 // The record service client: at every scene load it posts the stored record score under the
-// device's identifier; the answer brings the rank and, when higher, the server's record.
+// device's identifier to the record server (Services::record_server_url + a relative URL);
+// the answer brings the rank and, when higher, the server's record.
 
 #include <cstdint>
 #include <functional>
@@ -16,10 +17,6 @@ class HttpClient;
 
 class APIService : public Component {
  public:
-  // The record server's address, ending in "/"; request URLs are BaseUrl + a relative URL.
-  // Set once from configuration before the scene loads.
-  static inline std::string BaseUrl;
-
   void Start() override;  // posts the record
 
   void SetRecord();

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/date_time.h"
-#include "platform/icu/persian_calendar.h"
+#include "platform/persian_calendar.h"
 
 namespace sky {
 

@@ -18,7 +18,6 @@ World::World(Services services)
     : services_(services),
       animators_(std::make_unique<AnimatorSystem>()),
       interface_(std::make_unique<InterfaceSystem>()) {
-  if (services_.ads) AddSystem(Stage::kAds, services_.ads);
   AddSystem(Stage::kInterface, interface_.get());
   AddSystem(Stage::kAnimation, animators_.get());
 }

@@ -68,10 +68,11 @@ struct Services {
   Random* random = nullptr;
   PreferenceStore* prefs = nullptr;
   PointerSource* pointer = nullptr;  // none: the pointer never moves
-  AdNetwork* ads = nullptr;          // none: no ads; runs at Stage::kAds
+  AdNetwork* ads = nullptr;          // none: no ads; the app runs it at Stage::kAds
   AudioOutput* audio = nullptr;      // none: silent
   HttpClient* http = nullptr;        // none: no network at all
   std::string device_id{};           // the device's unique identifier, never the raw machine id
+  std::string record_server_url{};   // ends in "/"; none: every post fails
 };
 
 using SceneBuilder = std::function<void(World&)>;

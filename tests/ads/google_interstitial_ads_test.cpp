@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
         EndCase{"FailedToLoadInPlay", Trigger::kFailToLoad, false, {}, false},
         EndCase{"FailedToShowAfterTheRun", Trigger::kShowUnloaded, true, {}, true},
         EndCase{"FailedToShowInPlay", Trigger::kShowUnloaded, false, {}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(GoogleInterstitialAds, ClosingAfterTheRunDestroysTheGameManagersNode) {
   AdsScene w(std::make_unique<AdNetwork>(), true);

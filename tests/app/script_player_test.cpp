@@ -113,6 +113,7 @@ TEST(ScriptPlayerAds, CloseAdClosesTheInterstitialOnScreenWhenItComesUp) {
   ScriptedPointer pointer;
   AdNetwork ads;
   World world{Services{&random, &prefs, &pointer, &ads}};
+  world.AddSystem(Stage::kAds, &ads);
   RegisterScenes(world);
   world.LoadSceneNow(0);
   ScriptPlayer player(ParseInputScript("on ad tap button CloseAd", scene::kButtonOperations),

@@ -79,8 +79,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, StartUpLevelTest,
                                            SavedLevel{84, 119, 1130, 1510, 2, true, true, 405},
                                            SavedLevel{85, 120, 1145, 1530, 2, true, true, 410},
                                            SavedLevel{200, 120, 2870, 3830, 2, true, true, 985}),
-                         [](const ::testing::TestParamInfo<SavedLevel>& info) {
-                           return "Level" + std::to_string(info.param.level);
+                         [](const ::testing::TestParamInfo<SavedLevel>& test) {
+                           return "Level" + std::to_string(test.param.level);
                          });
 
 class LevelUpTest : public test::BoardTest {

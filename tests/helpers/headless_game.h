@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "app/autoplay.h"
 #include "app/input_script.h"
@@ -33,12 +35,14 @@ class HeadlessGame {
  public:
   static constexpr double kDt = 1.0 / 60.0;
 
-  HeadlessGame(std::string_view script, uint64_t seed, PreferenceStore& prefs, HttpClient& http)
-      : HeadlessGame(seed, prefs, http) {
+  HeadlessGame(std::string_view script, uint64_t seed, PreferenceStore& prefs, HttpClient& http,
+               std::string record_server_url = {})
+      : HeadlessGame(seed, prefs, http, std::move(record_server_url)) {
     script_.emplace(Parse(script), pointer_, &ads_);
   }
-  HeadlessGame(Autoplay, uint64_t seed, PreferenceStore& prefs, HttpClient& http)
-      : HeadlessGame(seed, prefs, http) {
+  HeadlessGame(Autoplay, uint64_t seed, PreferenceStore& prefs, HttpClient& http,
+               std::string record_server_url = {})
+      : HeadlessGame(seed, prefs, http, std::move(record_server_url)) {
     autoplay_.emplace(pointer_, &ads_);
   }
 
@@ -58,13 +62,16 @@ class HeadlessGame {
   std::chrono::nanoseconds LastTick() const { return last_tick_; }
 
  private:
-  HeadlessGame(uint64_t seed, PreferenceStore& prefs, HttpClient& http)
+  HeadlessGame(uint64_t seed, PreferenceStore& prefs, HttpClient& http,
+               std::string record_server_url)
       : random_(seed),
         world_(Services{.random = &random_,
                         .prefs = &prefs,
                         .pointer = &pointer_,
                         .ads = &ads_,
-                        .http = &http}) {
+                        .http = &http,
+                        .record_server_url = std::move(record_server_url)}) {
+    world_.AddSystem(Stage::kAds, &ads_);
     RegisterScenes(world_);
     world_.LoadSceneNow(0);
   }

@@ -20,6 +20,7 @@ class ResetGameAdTest : public ::testing::Test {
   static constexpr int kLoadFrames = 60;  // the network's half-second load, with room
 
   ResetGameAdTest() {
+    world.AddSystem(Stage::kAds, &ads);
     RegisterScenes(world);
     world.LoadSceneNow(0);
     Step(kLoadFrames);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -29,21 +30,28 @@ constexpr char kDevice[] = "0123456789abcdef0123456789abcdef";
 
 class RecordServiceTest : public ::testing::Test {
  protected:
-  ~RecordServiceTest() override { APIService::BaseUrl.clear(); }
-
-  // Loads the game, which posts the stored record, and runs frames of about a millisecond
-  // until `line` is logged (false after ten seconds).
+  // Makes the world for the record server at `base_url` and loads the game, which posts the
+  // stored record.
+  void Load(const std::string& base_url) {
+    world.emplace(Services{.random = &random,
+                           .prefs = &prefs,
+                           .http = &http,
+                           .device_id = kDevice,
+                           .record_server_url = base_url});
+    RegisterScenes(*world);
+    world->LoadSceneNow(0);
+  }
+  // Loads, then runs frames of about a millisecond until `line` is logged (false after ten
+  // seconds).
   bool LoadAndWaitFor(const std::string& base_url, const std::string& line) {
-    APIService::BaseUrl = base_url;
-    RegisterScenes(world);
-    world.LoadSceneNow(0);
+    Load(base_url);
     return RunUntil([&] { return logs.Contains(line); });
   }
 
   template <class Done>
   bool RunUntil(Done done) {
     for (int frame = 0; frame < 10'000; ++frame) {
-      world.Tick(1.0 / 60.0);
+      world->Tick(1.0 / 60.0);
       if (done()) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -69,7 +77,7 @@ class RecordServiceTest : public ::testing::Test {
   LogCapture logs;
   SeededRandom random{1};
   MemoryPreferenceStore prefs;
-  World world{Services{.random = &random, .prefs = &prefs, .http = &http, .device_id = kDevice}};
+  std::optional<World> world;
 };
 
 TEST_F(RecordServiceTest, FirstLaunchPostsZeroAndShowsTheRank) {
@@ -102,7 +110,7 @@ TEST_F(RecordServiceTest, AHigherServerRecordIsAdoptedALowerOneIsNot) {
 
 TEST_F(RecordServiceTest, AConnectionTestAnswerIsOnlyLogged) {
   ASSERT_TRUE(LoadAndWaitFor(server.BaseUrl(), "API SetRecord Done!"));
-  auto& api = world.Find("RecordService")->RequireComponent<APIService>();
+  auto& api = world->Find("RecordService")->RequireComponent<APIService>();
   RequestModel request;
   request.par1 = kDevice;
   request.par2 = "999999";
@@ -133,14 +141,14 @@ TEST_F(RecordServiceTest, FailuresAreLoggedAndChangeNothing) {
     ASSERT_TRUE(LoadAndWaitFor(c.base_url, c.logged));
     EXPECT_EQ(logs.CountPrefix("U="), 0);
     EXPECT_EQ(prefs.GetInt("ScoreRecord"), 10);
-    world.Find("GameManager")->Destroy();  // as a reset does before the reload
+    world->Find("GameManager")->Destroy();  // as a reset does before the reload
   }
 }
 
 TEST_F(RecordServiceTest, AnAnswerThatIsNotARecordIsAReadingErrorAndChangesNothing) {
   const test::ScriptedHttpsServer failing(server.Certificates());
   ASSERT_TRUE(LoadAndWaitFor(failing.Url("/not-json/"), "API SetRecord Done!"));
-  world.Tick(1.0 / 60.0);
+  world->Tick(1.0 / 60.0);
   EXPECT_EQ(logs.CountPrefix("Sequence of APIService on 'RecordService' failed:"), 1);
   EXPECT_EQ(logs.CountPrefix("U="), 0);
 }
@@ -149,19 +157,17 @@ TEST_F(RecordServiceTest, AnAnswerThatIsNotARecordIsAReadingErrorAndChangesNothi
 TEST_F(RecordServiceTest, AReloadWhileThePostIsInFlightCancelsIt) {
   const test::SilentServer silent;
   const std::string url = "https://127.0.0.1:" + std::to_string(silent.Port()) + "/";
-  APIService::BaseUrl = url;
-  RegisterScenes(world);
-  world.LoadSceneNow(0);
+  Load(url);
   // Long enough for the connection to be made: the server then holds it unanswered.
   for (int i = 0; i < 100; ++i) {
-    world.Tick(1.0 / 60.0);
+    world->Tick(1.0 / 60.0);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  world.Find("GameManager")->Destroy();
-  world.LoadScene(0);
-  world.Tick(1.0 / 60.0);
+  world->Find("GameManager")->Destroy();
+  world->LoadScene(0);
+  world->Tick(1.0 / 60.0);
   EXPECT_TRUE(silent.PeerClosesConnection());
-  for (int i = 0; i < 5; ++i) world.Tick(1.0 / 60.0);
+  for (int i = 0; i < 5; ++i) world->Tick(1.0 / 60.0);
   EXPECT_EQ(logs.CountPrefix("API HttpError"), 0);
   EXPECT_EQ(logs.CountPrefix("API SetRecord {"), 2);
 }

@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                                {kHalfDiagonal, kHalfDiagonal, 0.5f}}},
         BoundsCase{"MirroredScale", {0, 0, 0}, kStill, {-2, 1, 1}, {1, 0, 0}, {0, 0, 0},
                    {1, 1, 1}, {{-3, -0.5f, -0.5f}, {-1, 0.5f, 0.5f}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 using ColliderTest = test::EngineTest;
 

@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         EpisodeCase{"DeactivatedWithinOneFrame",
                     [](Collider& c) { c.GetNode().SetActive(false); },
                     [](Collider& c) { c.GetNode().SetActive(true); }, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 struct SilentCase {
   const char* name;
@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
         SilentCase{"ParentInactive", true, true,
                    [](Collider& c) { c.GetNode().Parent()->SetActive(false); }},
         SilentCase{"Destroyed", false, true, [](Collider& c) { c.GetNode().Destroy(); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(PhysicsTest, TwoTriggersMeet) {
   Box("a", {0, 0, 0}, true);
@@ -259,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
                        extra.AddComponent<Collider>().SetTrigger(true);
                      },
                      {"sign<-bullet", "bullet<-sign"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 struct ChangeCase {
   const char* name;

@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         PointerCase{"ReleaseWhileUpOnlyMoves",
                     {{[](ScriptedPointer& p) { p.Release({7, 8}); }, false, false, false,
                       {7, 8}}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ScriptedPointerTest, TheWorldSeesOneLatchPerFrame) {
   ScriptedPointer pointer;

@@ -21,7 +21,6 @@
 #include "helpers/play_script.h"
 #include "helpers/headless_game.h"
 #include "helpers/test_servers.h"
-#include "online/api_service.h"
 #include "platform/curl/curl_http_client.h"
 #include "platform/graphic.h"
 #include "platform/handle.h"
@@ -118,8 +117,6 @@ bool Eventually(Done done) {
 
 class NetworkFaults : public testing::TestWithParam<Fault> {
  protected:
-  ~NetworkFaults() override { APIService::BaseUrl.clear(); }
-
   // Frames a millisecond of real time apart, timed, until `done` or the time is up.
   template <class Done>
   void Play(test::HeadlessGame& game, Clock::duration time, Done done) {
@@ -149,7 +146,6 @@ class NetworkFaults : public testing::TestWithParam<Fault> {
 
 TEST_P(NetworkFaults, TheGamePlaysOnAndReloadsLeaveNoTransfer) {
   const Fault& fault = GetParam();
-  APIService::BaseUrl = fault.url(servers_);
   CurlHttpClient http(fault.trusts_test_ca ? std::optional<std::string>(
                                                  servers_.reference.Certificates().caCertificate)
                                            : std::nullopt);
@@ -160,7 +156,8 @@ TEST_P(NetworkFaults, TheGamePlaysOnAndReloadsLeaveNoTransfer) {
   });
   double played = 0;
   {
-    test::HeadlessGame game(test::PlayScript(kSeed, 1'000'000), kSeed, prefs, http);
+    test::HeadlessGame game(test::PlayScript(kSeed, 1'000'000), kSeed, prefs, http,
+                            fault.url(servers_));
     World& world = game.GetWorld();
     const auto answers = [&] { return logs_.CountPrefix(AnswerLine(fault.answer)); };
     for (int load = 1; load <= kLoads; ++load) {
@@ -188,13 +185,13 @@ TEST_P(NetworkFaults, TheGamePlaysOnAndReloadsLeaveNoTransfer) {
   EXPECT_GT(played, 1.0) << "the runs went on while the posts were out";
   EXPECT_EQ(failures.Count(), 0) << failures.Report();
   std::printf("network fault %s: %lld frames, worst frame %.3f ms in play, %.3f ms with a load\n",
-              fault.name, static_cast<long long>(frames_), worst_play_.count() / 1e6,
-              worst_load_.count() / 1e6);
+              fault.name, static_cast<long long>(frames_), std::chrono::duration<double, std::milli>(worst_play_).count(),
+              std::chrono::duration<double, std::milli>(worst_load_).count());
   EXPECT_LT(worst_play_, kWorstFrameBound);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFault, NetworkFaults, testing::ValuesIn(kFaults),
-                         [](const testing::TestParamInfo<Fault>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<Fault>& test) { return test.param.name; });
 
 }  // namespace
 }  // namespace sky

@@ -34,8 +34,8 @@ CURLM* CreateMulti() {
 
 class CurlExchange {
  public:
-  explicit CurlExchange(std::optional<std::string> extraCaFile)
-      : multi(CreateMulti()), extraCaFile(std::move(extraCaFile)) {}
+  explicit CurlExchange(std::optional<std::string> caFile)
+      : multi(CreateMulti()), extraCaFile(std::move(caFile)) {}
   ~CurlExchange() {
     curl_multi_cleanup(multi);
     curl_global_cleanup();
@@ -66,9 +66,9 @@ namespace {
 // the curl part belongs to the worker until the outcome is published.
 class CurlTransfer final : public HttpTransfer, public std::enable_shared_from_this<CurlTransfer> {
  public:
-  CurlTransfer(std::weak_ptr<CurlExchange> exchange, std::string url, std::string body,
+  CurlTransfer(std::weak_ptr<CurlExchange> owner, std::string target, std::string payload,
                const std::vector<HttpHeader>& headers)
-      : exchange(std::move(exchange)), url(std::move(url)), body(std::move(body)) {
+      : exchange(std::move(owner)), url(std::move(target)), body(std::move(payload)) {
     for (const HttpHeader& header : headers) {
       headerLines.push_back(header.name + ": " + header.value);
     }

@@ -1,10 +1,11 @@
-#include "platform/icu/persian_calendar.h"
+#include "platform/persian_calendar.h"
 
 #include <unicode/calendar.h>
 #include <unicode/locid.h>
 #include <unicode/timezone.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 namespace sky {
@@ -22,13 +23,17 @@ void CheckYear(int32_t year) {
 
 }  // namespace
 
-PersianCalendar::PersianCalendar() {
+struct PersianCalendar::Backend {
+  std::unique_ptr<icu::Calendar> calendar;
+};
+
+PersianCalendar::PersianCalendar() : backend_(std::make_unique<Backend>()) {
   UErrorCode status = U_ZERO_ERROR;
-  calendar_.reset(icu::Calendar::createInstance(*icu::TimeZone::getGMT(),
-                                                icu::Locale("@calendar=persian"), status));
+  backend_->calendar.reset(icu::Calendar::createInstance(
+      *icu::TimeZone::getGMT(), icu::Locale("@calendar=persian"), status));
   ThrowIfFailed(status, "cannot create the Solar Hijri calendar");
   // ICU is lenient by default and would roll 1400/13/1 over into the next year.
-  calendar_->setLenient(false);
+  backend_->calendar->setLenient(false);
 }
 
 PersianCalendar::~PersianCalendar() = default;
@@ -36,17 +41,18 @@ PersianCalendar::PersianCalendar(PersianCalendar&&) noexcept = default;
 PersianCalendar& PersianCalendar::operator=(PersianCalendar&&) noexcept = default;
 
 PersianDateTimeFields PersianCalendar::FieldsOf(DateTime dateTime) {
+  icu::Calendar& calendar = *backend_->calendar;
   UErrorCode status = U_ZERO_ERROR;
-  calendar_->setTime(static_cast<UDate>(dateTime.UnixMilliseconds()), status);
+  calendar.setTime(static_cast<UDate>(dateTime.UnixMilliseconds()), status);
   ThrowIfFailed(status, "date-time outside the Solar Hijri calendar");
   PersianDateTimeFields fields;
-  fields.year = calendar_->get(UCAL_YEAR, status);
-  fields.month = calendar_->get(UCAL_MONTH, status) + 1;
-  fields.day = calendar_->get(UCAL_DATE, status);
-  fields.hour = calendar_->get(UCAL_HOUR_OF_DAY, status);
-  fields.minute = calendar_->get(UCAL_MINUTE, status);
-  fields.second = calendar_->get(UCAL_SECOND, status);
-  fields.millisecond = calendar_->get(UCAL_MILLISECOND, status);
+  fields.year = calendar.get(UCAL_YEAR, status);
+  fields.month = calendar.get(UCAL_MONTH, status) + 1;
+  fields.day = calendar.get(UCAL_DATE, status);
+  fields.hour = calendar.get(UCAL_HOUR_OF_DAY, status);
+  fields.minute = calendar.get(UCAL_MINUTE, status);
+  fields.second = calendar.get(UCAL_SECOND, status);
+  fields.millisecond = calendar.get(UCAL_MILLISECOND, status);
   ThrowIfFailed(status, "date-time outside the Solar Hijri calendar");
   CheckYear(fields.year);
   return fields;
@@ -58,12 +64,13 @@ DateTime PersianCalendar::DateTimeOf(const PersianDateTimeFields& fields) {
   if (fields.month < 1 || fields.month > 12) {
     throw CalendarError("Solar Hijri month " + std::to_string(fields.month) + " does not exist");
   }
-  calendar_->clear();
-  calendar_->set(fields.year, fields.month - 1, fields.day, fields.hour, fields.minute,
-                 fields.second);
-  calendar_->set(UCAL_MILLISECOND, fields.millisecond);
+  icu::Calendar& calendar = *backend_->calendar;
+  calendar.clear();
+  calendar.set(fields.year, fields.month - 1, fields.day, fields.hour, fields.minute,
+               fields.second);
+  calendar.set(UCAL_MILLISECOND, fields.millisecond);
   UErrorCode status = U_ZERO_ERROR;
-  const UDate time = calendar_->getTime(status);
+  const UDate time = calendar.getTime(status);
   ThrowIfFailed(status, "not a Solar Hijri date-time");
   return DateTime::FromUnixMilliseconds(static_cast<int64_t>(std::llround(time)));
 }

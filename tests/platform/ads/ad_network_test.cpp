@@ -188,8 +188,8 @@ TEST(AdNetwork, OverlayTellsWhichAdIsUpAndWhenItsCloseControlAppears) {
   EXPECT_TRUE(overlay.close_available);
   // In the top right corner, on screen.
   const Screen& screen = w.world.GetScreen();
-  EXPECT_GT(overlay.close_control.min.x, screen.width / 2.0f);
-  EXPECT_GT(overlay.close_control.min.y, screen.height / 2.0f);
+  EXPECT_GT(overlay.close_control.min.x, static_cast<float>(screen.width) / 2.0f);
+  EXPECT_GT(overlay.close_control.min.y, static_cast<float>(screen.height) / 2.0f);
   EXPECT_LE(overlay.close_control.max.x, static_cast<float>(screen.width));
   EXPECT_LE(overlay.close_control.max.y, static_cast<float>(screen.height));
   EXPECT_LT(overlay.close_control.min.x, overlay.close_control.max.x);
@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(AdNetwork, CloseControlTap,
                          ::testing::Values(TapCase{"OnTheControlBeforeItAppears", 2.5, true, false},
                                            TapCase{"BesideTheControl", 3.0, false, false},
                                            TapCase{"OnTheControlOnceItAppears", 3.0, true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(AdNetwork, BannerKeepsItsPlaceAndLoadsAfterTheDelay) {
   AdWorld w;

@@ -36,7 +36,9 @@ struct AdWorld {
 
   explicit AdWorld(AdSettings settings = {})
       : AdWorld(std::make_unique<AdNetwork>(std::move(settings))) {}
-  explicit AdWorld(std::unique_ptr<AdNetwork> network) : ads(std::move(network)) {}
+  explicit AdWorld(std::unique_ptr<AdNetwork> network) : ads(std::move(network)) {
+    if (ads) world.AddSystem(Stage::kAds, ads.get());
+  }
 
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) world.Tick(kDt);

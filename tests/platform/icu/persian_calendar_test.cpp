@@ -1,4 +1,4 @@
-#include "platform/icu/persian_calendar.h"
+#include "platform/persian_calendar.h"
 
 #include <gtest/gtest.h>
 

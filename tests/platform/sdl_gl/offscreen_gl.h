@@ -128,6 +128,7 @@ class OffscreenGlTest : public ::testing::Test {
   static constexpr int kWidth = 360;
   static constexpr int kHeight = 640;
 
+  OffscreenGlTest() { world.AddSystem(Stage::kAds, &ads); }
   void SetUp() override {
     if (!view.Available()) GTEST_SKIP() << "no GL 3.3 context here: " << view.Error();
   }

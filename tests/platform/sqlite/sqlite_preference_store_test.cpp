@@ -356,7 +356,7 @@ TEST_P(UnreadableDatabaseTest, IsMovedAsideIntactAndAFreshStoreStarts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UnreadableDatabaseTest, testing::ValuesIn(kUnreadableCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // The game's frame loop, until killed: every frame sets A, B and C to the frame number and
 // commits. Tells `ready` once the first frame is on disk.

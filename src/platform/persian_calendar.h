@@ -1,19 +1,14 @@
 #pragma once
-// The Solar Hijri (Persian) calendar, computed by ICU in UTC so that a date-time without a
-// time zone maps to the same fields on every machine. Supported: years 1 to 9999 of the
-// calendar's one era.
-
-#include <unicode/uversion.h>
+// The Solar Hijri (Persian) calendar, computed in UTC so that a date-time without a time
+// zone maps to the same fields on every machine. Supported: years 1 to 9999 of the
+// calendar's one era. The engine declares it; a backend defines it (platform/icu/ with ICU),
+// and the program links one.
 
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
 
 #include "platform/date_time.h"
-
-U_NAMESPACE_BEGIN
-class Calendar;
-U_NAMESPACE_END
 
 namespace sky {
 
@@ -53,7 +48,8 @@ class PersianCalendar {
   DateTime DateTimeOf(const PersianDateTimeFields& fields);
 
  private:
-  std::unique_ptr<icu::Calendar> calendar_;
+  struct Backend;
+  std::unique_ptr<Backend> backend_;
 };
 
 }  // namespace sky

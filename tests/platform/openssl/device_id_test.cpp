@@ -1,4 +1,4 @@
-#include "platform/device_id.h"
+#include "platform/openssl/device_id.h"
 
 #include <gtest/gtest.h>
 
