@@ -298,7 +298,7 @@ INSTANTIATE_TEST_SUITE_P(
                    }},
         ChangeCase{"ItGrew", [](Collider& c) { c.SetSize({6, 1, 1}); }},
         ChangeCase{"ItsCentreShifted", [](Collider& c) { c.SetCenter({-2.5f, 0, 0}); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(PhysicsTest, APlainPairBecomingATriggerPairEnters) {
   Box("sign", {0, 0, 0}, false);
