@@ -7,7 +7,13 @@
 // one tick with the frame's real delta (Time caps it) or, on a driver with no screen to pace
 // against, the fixed --dt; the picture, drawn by the renderer in the tick or after it while
 // the world is suspended; with --screenshot the last frame is written as PNG; the swap,
-// paced by vsync or, without it, to the display's rate.
+// paced by vsync or, without it, to the display's rate or --max-fps.
+//
+// An idle frame (one that cannot change what is shown: no event came, scaled time stands
+// still, and no sequence or animator goes on in real time) still ticks the world but neither
+// draws nor swaps, so the window keeps showing the last frame, and the loop then waits for an
+// event or the next frame's time. A frame is drawn at least every kIdleRedraw seconds all the
+// same, as a component's Update may change what is shown on its own.
 
 #include <cstdint>
 #include <string>
@@ -41,7 +47,10 @@ class DesktopLoop {
   double NextDelta();
   bool WriteScreenshot() const;
   void LogFirstFrame() const;
-  void Pace(uint64_t frame_start) const;
+  bool Idle() const;
+  void TickAndDraw();
+  void TickWithoutDrawing();
+  void Pace(uint64_t frame_start, bool idle) const;
 
   World& world_;
   SdlWindow& window_;
@@ -51,6 +60,8 @@ class DesktopLoop {
   bool fixed_step_;
   bool focused_ = false;
   bool quit_ = false;
+  bool event_this_frame_ = false;
+  uint64_t last_drawn_ = 0;  // SDL's performance counter at the latest drawn frame
   int64_t frames_ = 0;
   uint64_t started_;
   uint64_t last_counter_ = 0;

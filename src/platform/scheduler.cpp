@@ -1,5 +1,6 @@
 #include "platform/scheduler.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 #include <utility>
@@ -237,6 +238,14 @@ void Scheduler::RunFrameWaits() {
   const auto appended = frame_waits_.begin() + static_cast<std::ptrdiff_t>(count);
   std::move(appended, frame_waits_.end(), frame_waits_.begin() + static_cast<std::ptrdiff_t>(kept));
   frame_waits_.resize(kept + (frame_waits_.size() - count));
+}
+
+bool Scheduler::StandsStill() const {
+  const auto waits_scaled = [](const SequenceState* s) {
+    return !s->handle || s->kind == WaitKind::kScaled;
+  };
+  return std::all_of(frame_waits_.begin(), frame_waits_.end(), waits_scaled) &&
+         std::all_of(end_of_frame_.begin(), end_of_frame_.end(), waits_scaled);
 }
 
 void Scheduler::RunEndOfFrame() {

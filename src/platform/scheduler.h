@@ -49,6 +49,8 @@ class Scheduler {
   void RunEndOfFrame();
   // Sequences started and not yet finished or cancelled.
   int LiveCount() const { return live_; }
+  // No sequence can resume while scaled time stands still: each waits on scaled seconds.
+  bool StandsStill() const;
 
   // Entry points of the wait types.
   static void Suspend(Sequence::Handle h, WaitKind kind, double until, WaitCondition* condition);

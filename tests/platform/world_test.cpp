@@ -149,6 +149,35 @@ TEST_F(EngineTest, ScaledWaitsStandStillAtTimeScaleZeroRealOnesDoNot) {
   EXPECT_EQ(scaled.steps, 1);
 }
 
+// What the desktop loop asks before it leaves a frame undrawn: only waits on scaled seconds
+// stand still at time scale 0.
+TEST_F(EngineTest, OnlySequencesWaitingOnScaledSecondsStandStill) {
+  const bool never = false;
+  struct Case {
+    const char* name;
+    Sequence (*start)(Stepper&, const bool&);
+    bool still;
+  };
+  const Case cases[] = {
+      {"scaled", [](Stepper& s, const bool&) { return s.Scaled(5); }, true},
+      {"real", [](Stepper& s, const bool&) { return s.Real(5); }, false},
+      {"condition", [](Stepper& s, const bool& flag) { return s.Until(flag); }, false},
+      {"next frame", [](Stepper& s, const bool&) { return s.Forever(); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Node& node = world.CreateNode(c.name);
+    Stepper& stepper = node.AddComponent<Stepper>();
+    world.GetTime().time_scale = 0;
+    stepper.StartSequence(c.start(stepper, never));
+    Step();
+    EXPECT_EQ(world.Sequences().StandsStill(), c.still);
+    node.Destroy();
+    Step();
+    EXPECT_TRUE(world.Sequences().StandsStill());
+  }
+}
+
 TEST_F(EngineTest, ConditionIsTestedFromTheNextFrame) {
   auto& s = world.CreateNode("a").AddComponent<Stepper>();
   bool flag = true;
