@@ -3,19 +3,15 @@
 //   build/release/bench/skylanes_bench --benchmark_filter=Simulation
 
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "headless_game.h"
 #include "helpers/temp_dir.h"
 #include "median.h"
-
-extern char** environ;
 
 namespace sky {
 namespace {
@@ -44,32 +40,26 @@ BENCHMARK(BM_SimulationFramesPerSecond)->Iterations(10)->Unit(benchmark::kMillis
 
 // The skylanes program itself, headless with the autoplay for ten minutes of frames, with
 // its SQLite store and log file: the peak resident set size the kernel reports for it, the
-// median of three runs.
+// median of three runs. It runs under a small process of its own (skylanes_peak_rss), so that
+// this benchmark process's own size does not count.
 void BM_SimulationPeakMemory(benchmark::State& state) {
   std::vector<double> megabytes;
   for (auto _ : state) {
     const test::TempDir dir;
-    const std::string data = dir.path().string();
-    std::vector<std::string> args{SKYLANES_BINARY, "--headless", "--autoplay",  "--frames",
-                                  std::to_string(kTenMinutes), "--seed", "1", "--data-dir", data};
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, SKYLANES_BINARY, nullptr, nullptr, argv.data(), environ) != 0) {
-      state.SkipWithError("cannot start " SKYLANES_BINARY);
-      return;
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    const std::string command = std::string(SKYLANES_PEAK_RSS) + " " SKYLANES_BINARY
+                                " --headless --autoplay --frames " + std::to_string(kTenMinutes) +
+                                " --seed 1 --data-dir " + dir.path().string();
+    FILE* probe = popen(command.c_str(), "r");
+    long kib = 0;
+    const bool read = probe && std::fscanf(probe, "%ld", &kib) == 1;
+    if (!probe || pclose(probe) != 0 || !read) {
       state.SkipWithError("the run failed");
       return;
     }
-    megabytes.push_back(static_cast<double>(usage.ru_maxrss) / 1024.0);  // reported in KiB
+    megabytes.push_back(static_cast<double>(kib) / 1024.0);
   }
   state.counters["peak_rss_MB"] = bench::Median(megabytes);
+  state.counters["min_peak_rss_MB"] = *std::min_element(megabytes.begin(), megabytes.end());
 }
 BENCHMARK(BM_SimulationPeakMemory)->Iterations(3)->Unit(benchmark::kMillisecond);
 
