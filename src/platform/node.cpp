@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/collider.h"
+#include "platform/interface_system.h"
 #include "platform/world.h"
 
 namespace sky {
@@ -11,7 +12,8 @@ Node::Node(World& world, Node* parent, std::string name)
     : world_(world),
       parent_(parent),
       name_(std::move(name)),
-      active_in_hierarchy_(parent ? parent->active_in_hierarchy_ : true) {}
+      active_in_hierarchy_(parent ? parent->active_in_hierarchy_ : true),
+      in_interface_(parent && parent->in_interface_) {}
 
 Node::~Node() = default;
 
@@ -49,6 +51,7 @@ int Node::SiblingIndex() const {
 
 Node& Node::AddChild(std::string name) {
   children_.push_back(std::make_unique<Node>(world_, this, std::move(name)));
+  InterfaceChanged();
   return *children_.back();
 }
 
@@ -62,6 +65,7 @@ void Node::RefreshActive(bool parent_active) {
   const bool now = parent_active && active_self_;
   if (now == active_in_hierarchy_) return;
   active_in_hierarchy_ = now;
+  InterfaceChanged();
   if (!world_.building_ && IsAlive()) {
     if (now) world_.NodeActivated(*this);
     else world_.NodeDeactivated(*this);
@@ -73,6 +77,7 @@ void Node::RefreshActive(bool parent_active) {
 void Node::SetLocalPosition(const glm::vec3& position) {
   position_ = position;
   MarkTransformDirty();
+  InterfaceChanged();  // the layout follows the position alone
 }
 
 void Node::SetLocalRotation(const glm::quat& rotation) {
@@ -124,12 +129,14 @@ void Node::AttachComponent(std::unique_ptr<Component> component, bool wants_upda
   Component& c = *component;
   c.node_ = this;
   components_.push_back(std::move(component));
+  InterfaceChanged();
   world_.Register(c, wants_update);
   if (!world_.building_ && ActiveInHierarchy()) world_.Wake(c);
 }
 
 void Node::Destroy() {
   if (!IsAlive()) return;
+  InterfaceChanged();
   MarkDestroyed();
   world_.QueueDestroy(*this);
 }
@@ -142,6 +149,15 @@ void Node::MarkDestroyed() {
     c->MarkDead();
   }
   for (const auto& child : children_) child->MarkDestroyed();
+}
+
+void Node::MarkInInterface() {
+  in_interface_ = true;
+  for (const auto& child : children_) child->MarkInInterface();
+}
+
+void Node::InterfaceChanged() const {
+  if (in_interface_) world_.Interface().Touch();
 }
 
 void Node::KeepAcrossLoads() {

@@ -46,6 +46,8 @@ class Node final : public Object {
   int SiblingIndex() const;
   Node& AddChild(std::string name);
 
+  // Under a Canvas (or one itself): its changes may change what the pointer meets.
+  bool InInterface() const { return in_interface_; }
   bool ActiveSelf() const { return active_self_; }
   bool ActiveInHierarchy() const { return active_in_hierarchy_ && IsAlive(); }
   void SetActive(bool active);
@@ -79,6 +81,8 @@ class Node final : public Object {
   bool KeptAcrossLoads() const;
 
  private:
+  friend class Canvas;
+  friend class Component;
   friend class Collider;
   friend class World;
 
@@ -86,6 +90,9 @@ class Node final : public Object {
   void RefreshActive(bool parent_active);
   void MarkTransformDirty();
   void MarkDestroyed();
+  void MarkInInterface();
+  // Tells the interface that what the pointer meets may have changed, if this is part of it.
+  void InterfaceChanged() const;
 
   World& world_;
   Node* parent_;
@@ -104,6 +111,7 @@ class Node final : public Object {
   bool active_self_ = true;
   bool active_in_hierarchy_;
   bool kept_across_loads_ = false;
+  bool in_interface_ = false;
 };
 
 template <class T, class... Args>
