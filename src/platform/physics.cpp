@@ -47,7 +47,7 @@ void Physics::Measure(float reach) {
       span.low = kNotLive;
       continue;
     }
-    Bounds& swept = span.swept;
+    Bounds& swept = proxy.swept;
     swept = proxy.now;  // standing still sweeps nothing
     if (proxy.moved) {
       const Bounds now = proxy.collider->WorldBounds();
@@ -88,9 +88,10 @@ void Physics::FindContacts() {
     const Span& a = spans_[i];
     for (size_t j = i + 1; j < live_ && spans_[j].low <= a.high; ++j) {
       const Span& b = spans_[j];
-      if ((!a.trigger && !b.trigger) || !a.swept.Overlaps(b.swept)) continue;
+      if (!a.trigger && !b.trigger) continue;
       const Proxy& pa = proxies_[a.proxy];
       const Proxy& pb = proxies_[b.proxy];
+      if (!pa.swept.Overlaps(pb.swept)) continue;
       const uint64_t key = KeyOf(pa.id, pb.id);
       if (pa.now.Overlaps(pb.now)) next_pairs_.push_back(key);
       if (std::binary_search(pairs_.begin(), pairs_.end(), key)) continue;
@@ -162,7 +163,7 @@ void Physics::Add(Collider& collider) {
   proxy.collider = &collider;
   proxy.id = collider.id_;
   proxy.trigger = collider.IsTrigger();
-  spans_.push_back({{}, kNotLive, kNotLive, collider.slot_, false});
+  spans_.push_back({kNotLive, kNotLive, collider.slot_, false});
   proxies_.push_back(proxy);
 }
 

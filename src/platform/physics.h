@@ -57,7 +57,8 @@ class Physics {
 
   // A collider as the physics knows it; removal moves the last one into the gap.
   struct Proxy {
-    Bounds now;  // where it stood when last measured
+    Bounds swept;  // what it swept up to the latest step that saw it live
+    Bounds now;    // where it stood when last measured
     Collider* collider = nullptr;
     uint32_t id = 0;       // the collider's join id
     bool live = false;     // enabled, on a node active in the hierarchy, not destroyed
@@ -68,8 +69,7 @@ class Physics {
   // The sweep order: small, and kept from step to step so that sorting starts from nearly
   // sorted.
   struct Span {
-    Bounds swept;  // what it swept since the previous step, when live
-    float low;     // the swept box on the sweep axis; low is the largest float when not live
+    float low;  // the swept box on the sweep axis; low is the largest float when not live
     float high;
     uint32_t proxy;
     bool trigger;
