@@ -26,6 +26,7 @@ void GoogleInterstitialAds::Start() {
 
 void GoogleInterstitialAds::RequestInterstitial() {
   Log::Write("\tRequestInterstitial()");
+  // Kept on purpose, spelling and all: these two are the game's own log lines.
   Log::Write("Beforeeeeeee");
   AdNetwork& ads = Require(GetWorld().GetServices().ads, "ad network");
   interstitialView = ads.CreateInterstitial(ads.Settings().interstitial_ad_unit);

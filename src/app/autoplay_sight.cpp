@@ -15,17 +15,12 @@
 #include "platform/world.h"
 #include "playfield/floor.h"
 #include "playfield/gun.h"
-#include "scene/scene_animations.h"
-#include "scene/scene_geometry.h"
 #include "targets/rocket_code.h"
 
 namespace sky {
 namespace {
 
 // The scene's layout, as the pieces are arranged on screen.
-constexpr int kSignLabel = 1;     // a sign's child: its count, with the kind's shape under it
-constexpr int kSignBeam = 4;      // a sign's child: the beam it fires
-constexpr int kBombShell = 0;     // a bomb's child: what shows until it explodes
 constexpr int kFloorPads = 1;     // the floor's child that holds the lane pads
 constexpr int kRocketMissile = 0;  // the rocket's child that flies until the impact
 constexpr int kGunBody = 0;
@@ -85,19 +80,20 @@ void AutoplaySight::Learn(const GameManager& gm) {
   const Node& rows = Require(gm.SignsParent, "SignsParent");
   for (int r = 0; r < rows.ChildCount(); ++r) {
     const Node& row = rows.Child(r);
-    for (int slot = 0; slot < kAutoplayLanes; ++slot) {
+    for (int slot = 0; slot < kLaneCount; ++slot) {
       const Node& sign = row.Child(slot);
-      const Node& label = sign.Child(kSignLabel);
+      const Node& label = sign.Child(Index(SignPart::kCountLabel));  // the kind's shape under it
       signs_.push_back({r, &sign, &label, &label.RequireComponent<TextMesh>(),
                         label.Child(0).GetComponent<SpriteRenderer>(),
-                        &Require(sign.Child(kSignBeam).FindChild(scene::kBeamRayName), "ray")});
+                        &sign.Child(Index(SignPart::kBeam)).Child(Index(BeamPart::kRay))});
     }
-    wormholes_.push_back({r, &row.Child(scene::kWormholeSlot), &row.Child(scene::kWormholeSlot)});
-    const Node& bomb = row.Child(scene::kBombSlot);
-    bombs_.push_back({r, &bomb, &bomb.Child(kBombShell)});
+    const Node& wormhole = row.Child(Index(RowSlot::kWormhole));
+    wormholes_.push_back({r, &wormhole, &wormhole});
+    const Node& bomb = row.Child(Index(RowSlot::kBomb));
+    bombs_.push_back({r, &bomb, &bomb.Child(Index(BombPart::kShell))});  // shows until it explodes
   }
   const Node& pads = Require(gm.floor, "floor").GetNode().Child(kFloorPads);
-  for (int k = 0; k < kAutoplayLanes; ++k) pads_[static_cast<size_t>(k)] = &pads.Child(k);
+  for (int k = 0; k < kLaneCount; ++k) pads_[static_cast<size_t>(k)] = &pads.Child(k);
   for (size_t i = 0; i < guns_.size(); ++i) {
     const Node& gun = Require(gm.guns[i], "gun").GetNode();
     guns_[i] = {&gun, ChildSprite(gun.Child(kGunBody))};
@@ -196,7 +192,7 @@ void AutoplaySight::SeeLevelUp() {
 int AutoplaySight::LaneAt(glm::vec2 point) const {
   int lane = 1;
   float best = std::abs(point.x - sight_.pads[0].x);
-  for (int k = 1; k < kAutoplayLanes; ++k) {
+  for (int k = 1; k < kLaneCount; ++k) {
     const float distance = std::abs(point.x - sight_.pads[static_cast<size_t>(k)].x);
     if (distance < best) {
       best = distance;

@@ -14,6 +14,7 @@
 #include "app/screen_events.h"
 #include "platform/handle.h"
 #include "platform/visuals.h"
+#include "playfield/board_layout.h"
 
 namespace sky {
 
@@ -24,8 +25,6 @@ class Node;
 class Text;
 class World;
 
-inline constexpr int kAutoplayLanes = 3;
-inline constexpr int kAutoplayGuns = 2;
 inline constexpr int kUpgradeCards = 3;
 
 // A sign whose count still shows.
@@ -64,9 +63,9 @@ struct Sight {
   ScreensShown screens{};
   int tutorial_page = -1;  // the page that shows, from 0, or -1
   bool paused = false;
-  std::array<glm::vec2, kAutoplayLanes> pads{};
+  std::array<glm::vec2, kLaneCount> pads{};
   std::vector<SeenSign> signs;
-  std::array<SeenGun, kAutoplayGuns> guns{};
+  std::array<SeenGun, kGunCount> guns{};
   std::vector<SeenPickup> bombs;
   std::vector<SeenPickup> wormholes;
   std::optional<int> rocket_lane;  // a rocket flies at this lane
@@ -119,8 +118,8 @@ class AutoplaySight {
   std::vector<SignParts> signs_;
   std::vector<PickupParts> bombs_;
   std::vector<PickupParts> wormholes_;
-  std::array<const Node*, kAutoplayLanes> pads_{};
-  std::array<GunParts, kAutoplayGuns> guns_{};
+  std::array<const Node*, kLaneCount> pads_{};
+  std::array<GunParts, kGunCount> guns_{};
   const Node* rocket_ = nullptr;
   const Node* missile_ = nullptr;
   const Node* tutorial_ = nullptr;

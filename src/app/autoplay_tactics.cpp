@@ -8,9 +8,9 @@ namespace {
 
 // Rules of thumb a player learns from the screen, in heights above the floor: a row below
 // kDangerHeight reaches the guns within seconds; signs fire their beams from about
-// kFiringHeight.
+// kSignFiringHeight.
 constexpr float kDangerHeight = 4.0f;
-constexpr float kFiringHeight = 1.4f;
+constexpr float kSignFiringHeight = 1.4f;
 // Urgency stops growing this close to the firing height.
 constexpr float kClosest = 0.25f;
 // A gun under signs of its own kind fires twice as fast.
@@ -21,8 +21,8 @@ constexpr float kUnsafe = -1.0f;
 
 // Each lane as the board shows it now.
 struct Lanes {
-  std::array<const SeenSign*, kAutoplayLanes> lowest{};  // its lowest sign not firing
-  std::array<bool, kAutoplayLanes> firing{};             // a beam's ray shows in it
+  std::array<const SeenSign*, kLaneCount> lowest{};  // its lowest sign not firing
+  std::array<bool, kLaneCount> firing{};             // a beam's ray shows in it
   std::optional<int> rocket;
 
   bool Unsafe(int lane) const { return firing[Index(lane)] || rocket == lane; }
@@ -52,13 +52,13 @@ float Value(const Lanes& lanes, const SeenGun& gun, int lane) {
   if (lanes.Unsafe(lane)) return kUnsafe;
   const SeenSign* sign = lanes.lowest[Lanes::Index(lane)];
   if (!sign) return 0.0f;
-  const float urgency = 1.0f / std::max(sign->height - kFiringHeight, kClosest);
+  const float urgency = 1.0f / std::max(sign->height - kSignFiringHeight, kClosest);
   return sign->shape == gun.shape ? urgency * kKindBonus : urgency;
 }
 
 // The guns on the floor, at most two.
 struct Guns {
-  std::array<const SeenGun*, kAutoplayGuns> at{};
+  std::array<const SeenGun*, kGunCount> at{};
   int count = 0;
 };
 
@@ -94,7 +94,7 @@ std::optional<Touch> Aim(const Sight& sight, const Lanes& lanes, const Guns& gun
   if (guns.count == 1) {
     const SeenGun& gun = *guns.at[0];
     int best = gun.lane;
-    for (int lane = 1; lane <= kAutoplayLanes; ++lane) {
+    for (int lane = 1; lane <= kLaneCount; ++lane) {
       if (Value(lanes, gun, lane) > Value(lanes, gun, best)) best = lane;
     }
     const float now = Value(lanes, gun, gun.lane);
@@ -109,8 +109,8 @@ std::optional<Touch> Aim(const Sight& sight, const Lanes& lanes, const Guns& gun
   int best_b = b.lane;
   const float now = Value(lanes, a, a.lane) + Value(lanes, b, b.lane);
   float best_value = now;
-  for (int la = 1; la <= kAutoplayLanes; ++la) {
-    for (int lb = 1; lb <= kAutoplayLanes; ++lb) {
+  for (int la = 1; la <= kLaneCount; ++la) {
+    for (int lb = 1; lb <= kLaneCount; ++lb) {
       const float value = Value(lanes, a, la) + Value(lanes, b, lb);
       if (la != lb && value > best_value) {
         best_a = la;

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <optional>
 
+#include "playfield/board_layout.h"
+
 namespace sky {
 namespace {
-
-constexpr int kLanes = 3;
 
 std::vector<std::string_view> Words(std::string_view line) {
   constexpr std::string_view kBlanks = " \t\r\v\f";
@@ -109,7 +109,8 @@ class LineReader {
   int Lane() {
     const std::string_view word = Take("lane number");
     const std::optional<int> lane = Number<int>(word);
-    if (!lane || *lane < 1 || *lane > kLanes) Fail("no lane '" + std::string(word) + "' (1 to 3)");
+    if (!lane || *lane < 1 || *lane > kLaneCount)
+      Fail("no lane '" + std::string(word) + "' (1 to 3)");
     return *lane;
   }
 

@@ -9,14 +9,13 @@
 #include "platform/node.h"
 #include "platform/ui_rect.h"
 #include "platform/world.h"
+#include "playfield/board_layout.h"
 #include "playfield/floor.h"
 
 namespace sky {
 namespace {
 
 constexpr int kFloorButtons = 1;  // the floor node's child that holds the lane buttons
-constexpr int kWormholeSlot = 3;
-constexpr int kBombSlot = 4;
 
 TargetPoint Missing(std::string why) { return {std::nullopt, std::move(why)}; }
 
@@ -33,12 +32,12 @@ TargetPoint Lane(World& world, const GameManager& gm, int lane) {
 }
 
 // The lowest active pickup of that slot over all rows; the first of equally low ones.
-TargetPoint LowestPickup(World& world, const GameManager& gm, int slot, const char* what) {
+TargetPoint LowestPickup(World& world, const GameManager& gm, RowSlot slot, const char* what) {
   if (!gm.SignsParent) return Missing("no sign rows");
   const Node* lowest = nullptr;
   float height = std::numeric_limits<float>::infinity();
   for (int r = 0; r < gm.SignsParent->ChildCount(); ++r) {
-    const Node& pickup = gm.SignsParent->Child(r).Child(slot);
+    const Node& pickup = gm.SignsParent->Child(r).Child(Index(slot));
     if (pickup.ActiveInHierarchy() && pickup.WorldPosition().y < height) {
       lowest = &pickup;
       height = pickup.WorldPosition().y;
@@ -64,8 +63,10 @@ TargetPoint LocateTarget(World& world, const ScriptTarget& target) {
   if (!gm) return Missing("no game manager");
   switch (target.kind) {
     case ScriptTargetKind::kLane: return Lane(world, *gm, target.lane);
-    case ScriptTargetKind::kBomb: return LowestPickup(world, *gm, kBombSlot, "bomb");
-    case ScriptTargetKind::kWormhole: return LowestPickup(world, *gm, kWormholeSlot, "wormhole");
+    case ScriptTargetKind::kBomb:
+      return LowestPickup(world, *gm, RowSlot::kBomb, "bomb");
+    case ScriptTargetKind::kWormhole:
+      return LowestPickup(world, *gm, RowSlot::kWormhole, "wormhole");
     default: return Missing("no such target");
   }
 }

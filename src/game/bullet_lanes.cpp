@@ -13,16 +13,13 @@
 #include "platform/scene_error.h"
 #include "platform/time.h"
 #include "platform/visuals.h"
+#include "playfield/board_layout.h"
 #include "playfield/bullet.h"
 #include "playfield/gun.h"
 #include "targets/floating_sign.h"
 
 namespace sky {
 namespace {
-
-constexpr int kLanes = 3;
-constexpr float kBulletTop = 9.61f;
-constexpr float kBulletSpacing = 0.6f;
 
 bool StandsOn(const Gun& gun, int32_t lane) {
   return gun.location == lane;
@@ -74,7 +71,7 @@ int32_t ReadInteger(Node* go) {
 void GameManager::BulletPass() {
   Node& lanes = Require(bulletsParent, "bulletsParent");
   const float dt = GetTime().delta_time;
-  for (int i = 0; i < kLanes; ++i) {
+  for (int i = 0; i < kLaneCount; ++i) {
     const auto lane = static_cast<size_t>(i);
     Node& stream = lanes.Child(i);
     lineMatch[lane] = LaneMatches(*this, i + 1);

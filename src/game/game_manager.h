@@ -12,6 +12,7 @@
 #include "platform/scene_error.h"
 #include "platform/sequence.h"
 #include "platform/visuals.h"
+#include "playfield/board_layout.h"
 
 namespace sky {
 
@@ -60,8 +61,8 @@ class GameManager : public Component {
   std::vector<SpriteRef> SignShapes;
   std::vector<MaterialRef> bulletMat;
   Node* bulletsParent = nullptr;
-  std::array<Node*, 3> bulletsLast{};
-  std::array<Gun*, 2> guns{};
+  std::array<Node*, kLaneCount> bulletsLast{};
+  std::array<Gun*, kGunCount> guns{};
   Node* LaserBeam = nullptr;
   bool laserZone = false;
   int32_t laserDamage = 2;
@@ -73,8 +74,8 @@ class GameManager : public Component {
 
  public:
   bool wormhole = false;
-  std::array<bool, 3> lineMatch{};
-  std::array<FloatingSign*, 3> minFS{};
+  std::array<bool, kLaneCount> lineMatch{};
+  std::array<FloatingSign*, kLaneCount> minFS{};
   MenuManager* mManager = nullptr;
   RocketCode* mRocket = nullptr;
   bool mRocketCo = false;

@@ -11,27 +11,15 @@
 #include "platform/random.h"
 #include "platform/scene_error.h"
 #include "platform/time.h"
+#include "playfield/board_layout.h"
 #include "playfield/gun.h"
-#include "targets/floating_sign.h"
 #include "playfield/lane_positions.h"
+#include "targets/floating_sign.h"
 
 namespace sky {
 namespace {
 
-constexpr int kLanes = 3;
-constexpr int kWormholeSlot = 3;
-constexpr int kBombSlot = 4;
-// A sign's children that the rows look at.
-constexpr int kBreakEffect = 3;
-constexpr int kBeam = 4;
-
-constexpr float kRecycleHeight = 1.5f;
-constexpr float kLaserHeight = 5.0f;
-constexpr float kFiringHeight = 2.2f;
-constexpr float kRefillHeight = 10.5f;
 constexpr float kNoNearestSign = 10.0f;  // signs at this height or above are not yet near
-constexpr float kPickupHeight = -0.1f;
-constexpr float kPickupDepth = -2.6f;
 
 constexpr int32_t kPickupRoll = 3;  // the pickup draw's value that brings a pickup
 constexpr int32_t kBombKind = 1;  // the kind draw's value that makes it a bomb
@@ -48,25 +36,25 @@ void SetHeight(Node& node, float y) {
   node.SetLocalPosition({p.x, y, p.z});
 }
 
+Node& Slot(const Node& row, RowSlot slot) {
+  return row.Child(Index(slot));
+}
+
+// The sign of lane k + 1.
+FloatingSign& SignAt(const Node& row, int k) {
+  return row.Child(k).RequireComponent<FloatingSign>();
+}
+
 bool AnySignActive(const Node& row) {
-  for (int k = 0; k < kLanes; ++k) {
+  for (int k = 0; k < kLaneCount; ++k) {
     if (row.Child(k).ActiveSelf()) return true;
   }
   return false;
 }
 
-// A sign can fire its beam only while its armed marker shows.
-bool Armed(const Node& sign) {
-  return sign.ActiveSelf() && sign.Child(kBeam).Child(0).ActiveSelf();
-}
-
-bool Breaking(const Node& sign) {
-  return sign.Child(kBreakEffect).ActiveSelf();
-}
-
 // Keeps minFS on the lowest active sign of each slot index.
 void UpdateNearestSigns(GameManager& gm, const Node& row) {
-  for (int k = 0; k < kLanes; ++k) {
+  for (int k = 0; k < kLaneCount; ++k) {
     const Node& sign = row.Child(k);
     if (!sign.ActiveSelf()) continue;
     FloatingSign*& nearest = gm.minFS[static_cast<size_t>(k)];
@@ -78,22 +66,22 @@ void UpdateNearestSigns(GameManager& gm, const Node& row) {
 // Low signs fire at the guns below them; a lane with a gun but no armed sign of its own
 // draws one over from a lane without a gun.
 void FireOrShift(GameManager& gm, Node& row) {
-  std::array<bool, kLanes> armed{};
-  for (int k = 0; k < kLanes; ++k) armed[k] = Armed(row.Child(k));
-  const std::array<bool, kLanes> ownArmed = armed;
-  std::array<bool, kLanes> hasGun{};
-  for (int k = 0; k < kLanes; ++k) {
+  std::array<bool, kLaneCount> armed{};
+  for (int k = 0; k < kLaneCount; ++k) armed[k] = SignAt(row, k).Armed();
+  const std::array<bool, kLaneCount> ownArmed = armed;
+  std::array<bool, kLaneCount> hasGun{};
+  for (int k = 0; k < kLaneCount; ++k) {
     for (Gun* gun : gm.guns) {
       if (Require(gun, "guns").location != k + 1) continue;
       hasGun[k] = true;
-      Node& sign = row.Child(k);
-      if (armed[k] && !Breaking(sign)) sign.Child(kBeam).SetActive(true);
+      const FloatingSign& sign = SignAt(row, k);
+      if (armed[k] && !sign.Breaking()) sign.Part(SignPart::kBeam).SetActive(true);
     }
   }
-  for (int k = 0; k < kLanes; ++k) {
+  for (int k = 0; k < kLaneCount; ++k) {
     if (!hasGun[k] || ownArmed[k]) continue;
-    for (int m = 0; m < kLanes; ++m) {
-      if (m == k || !armed[m] || hasGun[m] || Breaking(row.Child(m))) continue;
+    for (int m = 0; m < kLaneCount; ++m) {
+      if (m == k || !armed[m] || hasGun[m] || SignAt(row, m).Breaking()) continue;
       armed[m] = false;  // taken: a later lane cannot have it too
       gm.StartSequence(gm.UfoMove(k + 1, &row.Child(m)));
       break;
@@ -119,8 +107,8 @@ std::optional<int> DrawPickup(GameManager& gm, Node& row) {
   if (!bomb && !gm.tuto_3_time) {
     gm.StartSequence(gm.TutoEnableCo(kWormholeTutorial, kWormholeTutorialDelay));
   }
-  const int v = rng.Range(0, kLanes);
-  Node& pickup = row.Child(bomb ? kBombSlot : kWormholeSlot);
+  const int v = rng.Range(0, kLaneCount);
+  Node& pickup = Slot(row, bomb ? RowSlot::kBomb : RowSlot::kWormhole);
   pickup.SetLocalPosition({row.Child(v).LocalPosition().x, kPickupHeight, kPickupDepth});
   pickup.SetActive(true);
   return v;
@@ -133,7 +121,7 @@ void ThreeSignFill(GameManager& gm, Node& row) {
     gm.UfoNumber = WrapAdd(gm.UfoNumber, 3);
     return;
   }
-  for (int k = 0; k < kLanes; ++k) {
+  for (int k = 0; k < kLaneCount; ++k) {
     row.Child(k).SetActive(k != *v);
     if (k != *v) gm.UfoNumber = WrapAdd(gm.UfoNumber, 1);
   }
@@ -141,14 +129,14 @@ void ThreeSignFill(GameManager& gm, Node& row) {
 
 void TwoSignFill(GameManager& gm, Node& row) {
   SetHeight(row, kRefillHeight);
-  const int u = gm.Rng().Range(0, kLanes);
+  const int u = gm.Rng().Range(0, kLaneCount);
   const std::optional<int> v = DrawPickup(gm, row);
   if (!v) {
     row.Child(u).SetActive(false);
     gm.UfoNumber = WrapAdd(gm.UfoNumber, 2);
     return;
   }
-  for (int k = 0; k < kLanes; ++k) {
+  for (int k = 0; k < kLaneCount; ++k) {
     if (k == *v || k == u) {
       row.Child(k).SetActive(false);
     } else {
@@ -161,21 +149,21 @@ void TwoSignFill(GameManager& gm, Node& row) {
 void OneSignFill(GameManager& gm, Node& row, int32_t target) {
   SetHeight(row, kRefillHeight);
   if (gm.UfoNumber >= target) {
-    for (int k = 0; k < kLanes; ++k) row.Child(k).SetActive(false);
+    for (int k = 0; k < kLaneCount; ++k) row.Child(k).SetActive(false);
     return;
   }
-  const int u = gm.Rng().Range(0, kLanes);
-  for (int k = 0; k < kLanes; ++k) {
+  const int u = gm.Rng().Range(0, kLaneCount);
+  for (int k = 0; k < kLaneCount; ++k) {
     row.Child(k).SetActive(k == u);
     if (k == u) gm.UfoNumber = WrapAdd(gm.UfoNumber, 1);
   }
 }
 
 void Recycle(GameManager& gm, Node& row) {
-  for (int k = 0; k < kLanes; ++k) row.Child(k).RequireComponent<FloatingSign>().Reset();
-  row.Child(kWormholeSlot).SetActive(false);
-  row.Child(kBombSlot).SetActive(false);
-  for (int k = 0; k < kLanes; ++k) {
+  for (int k = 0; k < kLaneCount; ++k) SignAt(row, k).Reset();
+  Slot(row, RowSlot::kWormhole).SetActive(false);
+  Slot(row, RowSlot::kBomb).SetActive(false);
+  for (int k = 0; k < kLaneCount; ++k) {
     FloatingSign*& nearest = gm.minFS[static_cast<size_t>(k)];
     if (nearest && &nearest->GetNode() == &row.Child(k)) nearest = nullptr;
   }
@@ -222,7 +210,7 @@ void GameManager::RowPass() {
 Sequence GameManager::UfoMove(int32_t target, Node* tr) {
   Node& sign = Require(tr, "tr");
   Log::Write("UfoMove " + std::to_string(target) + "," + sign.Name());
-  sign.Child(kBeam).SetActive(true);
+  sign.RequireComponent<FloatingSign>().Part(SignPart::kBeam).SetActive(true);
   const glm::vec3 destination = SignHome(target);
   const glm::vec3 step = (destination - sign.LocalPosition()) * kSlideStep;
   const Weak<Node> moving = &sign;

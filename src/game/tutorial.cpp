@@ -10,6 +10,7 @@
 #include "platform/scene_error.h"
 #include "platform/ui_rect.h"
 #include "platform/world.h"
+#include "playfield/board_layout.h"
 #include "targets/rocket_code.h"
 
 namespace sky {
@@ -27,15 +28,11 @@ constexpr int32_t kBombBit = 2;
 constexpr int32_t kTimeBit = 4;
 constexpr int32_t kRocketBit = 8;
 
-// Where the pickups sit in a sign row.
-constexpr int kWormholeSlot = 3;
-constexpr int kBombSlot = 4;
-
 constexpr float kNoPickupHeight = 1000.0f;     // above any row
 constexpr float kPointerBelowPickup = 100.0f;  // screen pixels, so the pointer leaves it visible
 
 // The rocket page points at the strike lane, lanes 1 to 3.
-constexpr std::array<glm::vec3, 3> kRocketPointer{
+constexpr std::array<glm::vec3, kLaneCount> kRocketPointer{
     {{-205.0f, -576.0f, 0.0f}, {0.0f, -476.0f, 0.0f}, {205.0f, -576.0f, 0.0f}}};
 
 Node& Page(Node* tutorialPanel, int32_t step) {
@@ -48,11 +45,11 @@ UiRect& PagePointer(Node* tutorialPanel, int32_t step) {
 
 // Puts the page's pointer just below the lowest active pickup of that slot; the first of
 // several equally low ones wins, and without any the pointer stays where it was.
-void PointAtLowestPickup(GameManager& gm, int slot, int32_t step) {
+void PointAtLowestPickup(GameManager& gm, RowSlot slot, int32_t step) {
   Node& rows = Require(gm.SignsParent, "SignsParent");
   float lowest = kNoPickupHeight;
   for (int i = 0; i < rows.ChildCount(); ++i) {
-    const Node& pickup = rows.Child(i).Child(slot);
+    const Node& pickup = rows.Child(i).Child(Index(slot));
     if (!pickup.ActiveSelf()) continue;
     const glm::vec3 where = pickup.WorldPosition();
     if (!(where.y < lowest)) continue;
@@ -106,7 +103,7 @@ void GameManager::TutoEnable(int32_t step) {
       if (seen) return;
       // The pickup pages hold the board still until the player taps the pickup.
       GetTime().time_scale = 0.0f;
-      PointAtLowestPickup(*this, step == kBombStep ? kBombSlot : kWormholeSlot, step);
+      PointAtLowestPickup(*this, step == kBombStep ? RowSlot::kBomb : RowSlot::kWormhole, step);
       seen = true;
       break;
     }

@@ -52,8 +52,8 @@ bool Component::Call(std::string_view name) {
   return true;
 }
 
-void Component::StartSequence(Sequence sequence) {
-  GetWorld().Sequences().Start(*this, std::move(sequence));
+void Component::StartSequence(Sequence sequence, std::source_location origin) {
+  GetWorld().Sequences().Start(*this, std::move(sequence), origin);
 }
 
 void Component::StopAllSequences() { GetWorld().Sequences().CancelAll(*this); }

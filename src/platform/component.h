@@ -4,6 +4,7 @@
 // in the hierarchy, OnEnable each time it becomes active and enabled, Start once before its
 // first frame tick, Update on every frame, OnTriggerEnter from the physics step.
 
+#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -51,8 +52,10 @@ class Component : public Object {
   // Calls the named operation; false when the class has none of that name.
   bool Call(std::string_view name);
 
-  // Runs the sequence's first step now; it then belongs to this component.
-  void StartSequence(Sequence sequence);
+  // Runs the sequence's first step now; it then belongs to this component. `origin` is
+  // where it was started, which a failure log names.
+  void StartSequence(Sequence sequence,
+                     std::source_location origin = std::source_location::current());
   void StopAllSequences();
   // Calls the named operation after `delay` scaled seconds, unless this component is
   // destroyed first.

@@ -5,6 +5,7 @@
 #include <new>
 #include <utility>
 #include <string>
+#include <string_view>
 
 #include "platform/component.h"
 #include "platform/log.h"
@@ -57,6 +58,12 @@ class FramePool {
 
 // Constant-initialised: no guard on the hot path of every sequence.
 constinit FramePool g_frame_pool;
+
+// The file's own name: the same log line whatever folder the game was built in.
+std::string_view FileName(const std::source_location& origin) {
+  const std::string_view path = origin.file_name();
+  return path.substr(path.find_last_of('/') + 1);
+}
 
 }  // namespace
 
@@ -113,7 +120,7 @@ SequenceState* Scheduler::Acquire() {
 // Start() sets every field again, so a recycled state needs no clearing here.
 void Scheduler::Recycle(SequenceState* s) { free_.push_back(s); }
 
-void Scheduler::Start(Component& owner, Sequence sequence) {
+void Scheduler::Start(Component& owner, Sequence sequence, std::source_location origin) {
   Sequence::Handle handle = sequence.Release();
   if (!handle) return;
   if (!owner.GetNode().ActiveInHierarchy()) {
@@ -126,6 +133,7 @@ void Scheduler::Start(Component& owner, Sequence sequence) {
   s->handle = handle;
   s->scheduler = this;
   s->owner = &owner;
+  s->origin = origin;
   s->owner_next = owner.sequences_;
   if (owner.sequences_) owner.sequences_->owner_prev = s;
   owner.sequences_ = s;
@@ -199,7 +207,21 @@ void Scheduler::Finish(SequenceState* s) {
 
 void Scheduler::Report(SequenceState& s, const char* what) {
   Log::Write("Sequence of " + TypeNameOf(*s.owner) + " on '" + s.owner->GetNode().Name() +
-             "' failed: " + what);
+             "' failed: " + what + " (started at " + std::string(FileName(s.origin)) + ":" +
+             std::to_string(s.origin.line()) + ")");
+}
+
+// A predicate that throws ends its sequence with a failure log, as a failing step does.
+bool Scheduler::TestCondition(SequenceState& s) {
+  try {
+    return s.condition->Test();
+  } catch (const std::exception& e) {
+    Report(s, e.what());
+  } catch (...) {
+    Report(s, "unknown error");
+  }
+  Finish(&s);  // still listed: recycled by the caller
+  return false;
 }
 
 bool Scheduler::Ready(SequenceState& s) {
@@ -209,13 +231,7 @@ bool Scheduler::Ready(SequenceState& s) {
     case WaitKind::kScaled: return time_.time >= s.until;
     case WaitKind::kRealtime: return time_.realtime >= s.until;
     case WaitKind::kCondition:
-      try {
-        return s.condition->Test();
-      } catch (const std::exception& e) {
-        Report(s, e.what());
-        Finish(&s);  // still listed: recycled by the caller
-        return false;
-      }
+      return TestCondition(s);
     case WaitKind::kEndOfFrame: return true;
   }
   return false;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <source_location>
 #include <vector>
 
 #include "platform/sequence.h"
@@ -24,6 +25,7 @@ struct SequenceState {
   SequenceState* owner_prev = nullptr;  // the owner's intrusive list of live sequences
   SequenceState* owner_next = nullptr;
   WaitCondition* condition = nullptr;
+  std::source_location origin;  // where it was started
   double until = 0;
   int64_t suspended_frame = 0;
   WaitKind kind = WaitKind::kNextFrame;
@@ -39,8 +41,9 @@ class Scheduler {
   Scheduler(const Scheduler&) = delete;
   Scheduler& operator=(const Scheduler&) = delete;
 
-  // Runs the sequence's first step now; it then belongs to `owner`.
-  void Start(Component& owner, Sequence sequence);
+  // Runs the sequence's first step now; it then belongs to `owner`. `origin`: where it was
+  // started, for the failure log.
+  void Start(Component& owner, Sequence sequence, std::source_location origin);
   // Cancels every sequence `owner` holds; the one that is running finishes its step.
   void CancelAll(Component& owner);
   // The waits for the next frame, for seconds and for conditions (frame step 6).
@@ -64,6 +67,7 @@ class Scheduler {
   void Finish(SequenceState* s);
   void Enqueue(SequenceState* s, WaitKind kind, double until, WaitCondition* condition);
   bool Ready(SequenceState& s);
+  bool TestCondition(SequenceState& s);
   void Report(SequenceState& s, const char* what);
 
   const Time& time_;

@@ -5,6 +5,15 @@
 // resumed once its owner's node is deactivated or destroyed; the step that is running at
 // that moment still finishes. Frames come from a recycling allocator, so steady play does
 // not touch the heap.
+//
+// References held across a wait: a sequence resumes only while its owner lives and is
+// active, so across a co_await it may hold plain pointers and references to its owner and
+// to the nodes and components of the owner's own subtree (as long as the sequence itself
+// does not destroy them). Anything else (the game manager, another node's component, a node
+// the scene may destroy) is held as a Weak<T> and checked after each wait.
+//
+// A step or a wait predicate that throws, whatever it throws, ends the sequence with a log
+// line that names its owner and where it was started (StartSequence's source location).
 
 #include <coroutine>
 #include <cstddef>

@@ -6,31 +6,32 @@
 #include "platform/log.h"
 #include "platform/node.h"
 #include "platform/scene_error.h"
+#include "playfield/board_layout.h"
 #include "playfield/floor.h"
 #include "targets/floating_sign.h"
 
 namespace sky {
 namespace {
 
-constexpr int kSignSlots = 3;
-constexpr int kExplosionChild = 2;
-constexpr int kCountLabelChild = 1;
 // Enough to break any sign at once.
 constexpr int32_t kBombDamage = 100000;
 constexpr float kFuseSeconds = 0.1f;
 constexpr float kExplosionSeconds = 1.0f;
 constexpr float kWormHoleSeconds = 10.0f;
 
+Node& Part(const Node& bomb, BombPart part) {
+  return bomb.Child(Index(part));
+}
 
 // Shows the bomb whole (its two visible parts) or shattered (its explosion).
-void ShowBombWhole(Node& bomb, bool whole) {
-  bomb.Child(0).SetActive(whole);
-  bomb.Child(1).SetActive(whole);
+void ShowBombWhole(const Node& bomb, bool whole) {
+  Part(bomb, BombPart::kShell).SetActive(whole);
+  Part(bomb, BombPart::kFuse).SetActive(whole);
 }
 
 // Only an intact sign still shows its count label; a breaking one has hidden it.
 bool IsIntact(const Node& sign) {
-  return sign.ActiveSelf() && sign.Child(kCountLabelChild).ActiveSelf();
+  return sign.ActiveSelf() && sign.Child(Index(SignPart::kCountLabel)).ActiveSelf();
 }
 
 }  // namespace
@@ -38,14 +39,14 @@ bool IsIntact(const Node& sign) {
 Sequence Floor::BombExplode(Node* bomb) {
   Node& node = Require(bomb, "bomb");
   Node& row = Require(node.Parent(), "bomb row");
-  node.Child(kExplosionChild).SetActive(true);
+  Part(node, BombPart::kExplosion).SetActive(true);
   node.RequireComponent<Collider>().SetEnabled(false);
   if (GameManager::Current().soundV == 1) Require(GameManager::Current().sound_bombexplode, "sound_bombexplode").Play();
   co_await WaitSeconds{kFuseSeconds};
 
   ShowBombWhole(node, false);
   Log::Write("BS:" + std::to_string(row.SiblingIndex()));
-  for (int slot = 0; slot < kSignSlots; ++slot) {
+  for (int slot = 0; slot < kLaneCount; ++slot) {
     Node& sign = row.Child(slot);
     if (IsIntact(sign)) sign.RequireComponent<FloatingSign>().SignHit(kBombDamage);
   }
@@ -53,7 +54,7 @@ Sequence Floor::BombExplode(Node* bomb) {
 
   // Stored, ready for the row's next placement.
   node.SetActive(false);
-  node.Child(kExplosionChild).SetActive(false);
+  Part(node, BombPart::kExplosion).SetActive(false);
   node.RequireComponent<Collider>().SetEnabled(true);
   ShowBombWhole(node, true);
 }

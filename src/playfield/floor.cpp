@@ -15,15 +15,15 @@
 #include "platform/random.h"
 #include "platform/scene_error.h"
 #include "platform/world.h"
+#include "playfield/board_layout.h"
 #include "playfield/floor_btn.h"
 #include "playfield/gun.h"
 
 namespace sky {
 namespace {
 
-constexpr int kLaneCount = 3;
 // The gun move looks at no more guns than there are lanes.
-constexpr int kMaxMovableGuns = 3;
+constexpr int kMaxMovableGuns = kLaneCount;
 // A gun's child 0 wobbles while the gun moves.
 constexpr int kMovingChildState = 2;
 // Wormhole tokens are drawn from [0, kWormHoleTokens).

@@ -1,5 +1,6 @@
 #pragma once
 // The floor: turns the primary pointer into gun moves and sets off the pickups.
+// Driven by its own Update, on the pointer the world latched (pickups: bomb_and_wormhole.cpp).
 
 #include <cstdint>
 

@@ -1,5 +1,6 @@
 #pragma once
 // A gun on the floor: its lane, whether a lane move is playing, and its kind.
+// Moved by the floor (floor.cpp), fired by the bullet pass in game/bullet_lanes.cpp.
 
 #include <cstdint>
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 
-namespace sky {
+#include "playfield/board_layout.h"
 
-inline constexpr int kLaneCount = 3;
+namespace sky {
 
 // A sign's home in its row, by lane.
 inline constexpr std::array<glm::vec3, kLaneCount> kSignHome{

@@ -14,7 +14,6 @@
 namespace sky::scene {
 namespace {
 
-constexpr int kMiddleSlot = 1;
 constexpr float kCountTextSize = 0.6f;
 constexpr float kShapeScale = 0.85f;
 // The count label stands on the sign's front face, its digits over the kind's shape.
@@ -37,25 +36,20 @@ constexpr glm::vec3 kLaserLinePosition{0.0f, kLaserSize.y * 0.5f, 0.0f};
 constexpr glm::vec3 kLaserLineSize{kLaserSize.x, 0.06f, 0.06f};
 
 // The beam node: fires when switched on (its animation), with the armed marker and the ray.
-void AddBeam(Node& sign, const SceneContent& content) {
+Node& AddBeam(Node& sign, const SceneContent& content) {
   Node& beam = sign.AddChild("Beam");
   beam.AddComponent<UFOBeam>();
   beam.AddComponent<Animator>().controller = content.animations.beam;
-  AddMesh(beam, kBeamArmedName, MeshShape::kSphere, content.look.armed_marker, kArmedPosition,
-          kArmedSize);
-  AddMesh(beam, kBeamRayName, MeshShape::kCylinder, content.look.beam_ray, kRayPosition, kRaySize)
+  AsPart(BeamPart::kArmedMarker, AddMesh(beam, kBeamArmedName, MeshShape::kSphere,
+                                         content.look.armed_marker, kArmedPosition, kArmedSize));
+  AsPart(BeamPart::kRay, AddMesh(beam, kBeamRayName, MeshShape::kCylinder, content.look.beam_ray,
+                                 kRayPosition, kRaySize))
       .SetActive(false);
   beam.SetActive(false);
+  return beam;
 }
 
-// A sign, undressed: the row's recycling dresses it and switches it on.
-void AddSign(Node& row, int slot, const SceneContent& content) {
-  const SceneLook& look = content.look;
-  Node& sign = row.AddChild("Sign" + std::to_string(slot + 1));
-  sign.SetLocalPosition(kSignHome[slot]);
-  sign.AddComponent<FloatingSign>();
-  AddBoxCollider(sign, glm::vec3(0.0f), kSignSize, true);
-  AddMesh(sign, "Body", MeshShape::kBox, look.sign_body, glm::vec3(0.0f), kSignSize);
+Node& AddCountLabel(Node& sign, const SceneLook& look) {
   Node& count = sign.AddChild("Count");
   count.SetLocalPosition(kCountPosition);
   count.AddComponent<TextMesh>().size = kCountTextSize;
@@ -65,32 +59,40 @@ void AddSign(Node& row, int slot, const SceneContent& content) {
   auto& picture = shape.AddComponent<SpriteRenderer>();
   picture.sprite = look.sign_shape[0];
   picture.color = kSignShapeTint;
-  AddParticles(sign, "Particles", look.kind_glow[0], glm::vec3(0.0f), true);
-  AddParticles(sign, "Break", look.sign_break, glm::vec3(0.0f), false);
-  AddBeam(sign, content);
+  return count;
+}
+
+// A sign, undressed: the row's recycling dresses it and switches it on.
+Node& AddSign(Node& row, int slot, const SceneContent& content) {
+  Node& sign = row.AddChild("Sign" + std::to_string(slot + 1));
+  sign.SetLocalPosition(kSignHome[slot]);
+  sign.AddComponent<FloatingSign>();
+  AddBoxCollider(sign, glm::vec3(0.0f), kSignSize, true);
+  AddSignParts(sign, content);
   sign.SetActive(false);
+  return sign;
 }
 
 // A pickup waits hidden in the middle lane; the row's refill moves it to its lane.
 Node& AddPickup(Node& row, const char* name) {
   Node& pickup = row.AddChild(name);
   pickup.SetTag(name);
-  pickup.SetLocalPosition({kSignHome[kMiddleSlot].x, kPickupHeight, kPickupDepth});
+  pickup.SetLocalPosition({kSignHome[Index(RowSlot::kLane2Sign)].x, kPickupHeight, kPickupDepth});
   AddBoxCollider(pickup, kPickupColliderCentre, kPickupColliderSize, false);
   pickup.SetActive(false);
   return pickup;
 }
 
-void AddWormhole(Node& row, const SceneLook& look) {
+Node& AddWormhole(Node& row, const SceneLook& look) {
   Node& wormhole = AddPickup(row, "WormHole");
   AddMesh(wormhole, "Ring", MeshShape::kCylinder, look.wormhole, glm::vec3(0.0f), kWormholeSize);
+  return wormhole;
 }
 
-void AddBomb(Node& row, const SceneLook& look) {
+Node& AddBomb(Node& row, const SceneLook& look) {
   Node& bomb = AddPickup(row, "Bomb");
-  AddMesh(bomb, "Shell", MeshShape::kSphere, look.bomb_shell, glm::vec3(0.0f), kBombShellSize);
-  AddMesh(bomb, "Fuse", MeshShape::kCylinder, look.bomb_fuse, kBombFusePosition, kBombFuseSize);
-  AddParticles(bomb, "Explosion", look.explosion, glm::vec3(0.0f), false);
+  AddBombParts(bomb, look);
+  return bomb;
 }
 
 // Rows stand evenly spaced upward from the recycle height, all empty.
@@ -99,18 +101,20 @@ Node& BuildSignRows(World& world, const SceneContent& content) {
   for (int r = 0; r < kRowCount; ++r) {
     Node& row = rows.AddChild("Row" + std::to_string(r));
     row.SetLocalPosition({0.0f, kRecycleHeight + kRowSpacing * static_cast<float>(r), 0.0f});
-    for (int slot = 0; slot < kLanes; ++slot) AddSign(row, slot, content);
-    AddWormhole(row, content.look);
-    AddBomb(row, content.look);
+    for (int slot = 0; slot < kLaneCount; ++slot) {
+      AsPart(static_cast<RowSlot>(slot), AddSign(row, slot, content));
+    }
+    AsPart(RowSlot::kWormhole, AddWormhole(row, content.look));
+    AsPart(RowSlot::kBomb, AddBomb(row, content.look));
   }
   return rows;
 }
 
 // Each lane's bullets start hidden, one every kBulletSpacing from 0 up; the first is the
 // lowest.
-Node& BuildBulletLanes(World& world, const SceneLook& look, std::array<Node*, kLanes>& lowest) {
+Node& BuildBulletLanes(World& world, const SceneLook& look, std::array<Node*, kLaneCount>& lowest) {
   Node& lanes = world.CreateNode("Bullets");
-  for (int lane = 0; lane < kLanes; ++lane) {
+  for (int lane = 0; lane < kLaneCount; ++lane) {
     Node& stream = lanes.AddChild("Lane" + std::to_string(lane + 1));
     stream.SetLocalPosition({kSignHome[lane].x, 0.0f, kSignHome[lane].z});
     for (int i = 0; i < kBulletsPerLane; ++i) {
@@ -144,6 +148,27 @@ Node& BuildLaser(World& world, const SceneLook& look) {
 }
 
 }  // namespace
+
+void AddSignParts(Node& sign, const SceneContent& content) {
+  const SceneLook& look = content.look;
+  AsPart(SignPart::kBody,
+         AddMesh(sign, "Body", MeshShape::kBox, look.sign_body, glm::vec3(0.0f), kSignSize));
+  AsPart(SignPart::kCountLabel, AddCountLabel(sign, look));
+  AsPart(SignPart::kParticles,
+         AddParticles(sign, "Particles", look.kind_glow[0], glm::vec3(0.0f), true));
+  AsPart(SignPart::kBreakEffect,
+         AddParticles(sign, "Break", look.sign_break, glm::vec3(0.0f), false));
+  AsPart(SignPart::kBeam, AddBeam(sign, content));
+}
+
+void AddBombParts(Node& bomb, const SceneLook& look) {
+  AsPart(BombPart::kShell, AddMesh(bomb, "Shell", MeshShape::kSphere, look.bomb_shell,
+                                   glm::vec3(0.0f), kBombShellSize));
+  AsPart(BombPart::kFuse, AddMesh(bomb, "Fuse", MeshShape::kCylinder, look.bomb_fuse,
+                                  kBombFusePosition, kBombFuseSize));
+  AsPart(BombPart::kExplosion,
+         AddParticles(bomb, "Explosion", look.explosion, glm::vec3(0.0f), false));
+}
 
 Board BuildBoard(World& world, const SceneContent& content) {
   Board board;

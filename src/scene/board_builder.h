@@ -16,10 +16,15 @@ namespace sky::scene {
 struct Board {
   Node* signs_parent = nullptr;
   Node* bullets_parent = nullptr;
-  std::array<Node*, kLanes> bullets_last{};  // the lowest bullet of each lane
+  std::array<Node*, kLaneCount> bullets_last{};  // the lowest bullet of each lane
   Node* laser = nullptr;
 };
 
 Board BuildBoard(World& world, const SceneContent& content);
+
+// A sign's and a bomb's parts, in the order of their part names; also for the test rigs
+// that stand their own signs and bombs.
+void AddSignParts(Node& sign, const SceneContent& content);
+void AddBombParts(Node& bomb, const SceneLook& look);
 
 }  // namespace sky::scene

@@ -6,7 +6,9 @@
 #include <glm/glm.hpp>
 
 #include "platform/node.h"
+#include "platform/scene_error.h"
 #include "platform/visuals.h"
+#include "playfield/board_layout.h"
 
 namespace sky::scene {
 
@@ -18,5 +20,17 @@ Node& AddParticles(Node& parent, std::string name, const MaterialRef& material, 
                    bool active);
 // A box collider on the node.
 void AddBoxCollider(Node& node, glm::vec3 centre, glm::vec3 size, bool trigger);
+
+// The node just added as `part`, once it is sure to stand at the part's index: the game
+// finds the board's parts by index alone.
+template <class Part>
+Node& AsPart(Part part, Node& added) {
+  if (added.SiblingIndex() != Index(part)) {
+    throw SceneError("'" + added.Name() + "' stands at child " +
+                     std::to_string(added.SiblingIndex()) + ", its part's index is " +
+                     std::to_string(Index(part)));
+  }
+  return added;
+}
 
 }  // namespace sky::scene

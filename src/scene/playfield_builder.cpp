@@ -43,7 +43,7 @@ constexpr int kParkingLane = 1;  // where a knocked-out gun waits, hidden
 
 void BuildFloorButtons(Node& floor_node, const SceneLook& look) {
   Node& buttons = floor_node.AddChild("FloorButtons");
-  for (int lane = 1; lane <= kLanes; ++lane) {
+  for (int lane = 1; lane <= kLaneCount; ++lane) {
     const glm::vec3 rest = kGunRest[lane - 1];
     Node& button = AddMesh(buttons, "FloorBtn" + std::to_string(lane), MeshShape::kBox,
                            look.floor_button, {rest.x, kFloorButtonHeight, rest.z},

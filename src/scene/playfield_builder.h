@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "playfield/board_layout.h"
 #include "scene/scene_content.h"
 
 namespace sky {
@@ -17,7 +18,7 @@ namespace sky::scene {
 
 struct Playfield {
   Floor* floor = nullptr;
-  std::array<Gun*, 2> guns{};
+  std::array<Gun*, kGunCount> guns{};
   RocketCode* rocket = nullptr;
 };
 

@@ -30,8 +30,8 @@ ClipRef GunMove(int from, int to) {
 
 ControllerRef GunMoveController() {
   AnimatorController controller;
-  for (int from = 1; from <= kLanes; ++from) {
-    for (int to = 1; to <= kLanes; ++to) {
+  for (int from = 1; from <= kLaneCount; ++from) {
+    for (int to = 1; to <= kLaneCount; ++to) {
       if (from != to) controller.clips[from * 10 + to] = GunMove(from, to);
     }
   }

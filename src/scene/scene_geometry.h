@@ -11,46 +11,31 @@
 
 namespace sky::scene {
 
-inline constexpr int kLanes = 3;
-
-// Signs' homes, guns' rests and the rocket's starts, by lane (the floor, which holds the
+// The board's counts, row slots, sign parts and heights (playfield/board_layout.h), and the
+// signs' homes, guns' rests and the rocket's starts, by lane (the floor, which holds the
 // guns, stands at the origin).
 using sky::kGunRest;
 using sky::kRocketStart;
 using sky::kSignHome;
 
-// Sign rows: local heights under SignsParent, which stands at the origin, so a sign's world
-// height is its row's height + kSignHome's y. Rows are recycled at or below kRecycleHeight
-// and come back at kRefillHeight; kRowCount rows spaced evenly over that span keep the
-// board evenly filled. Row 0 starts on the recycle height, so it is dressed on the first
-// frame and the first sign comes down as soon as a run starts.
-inline constexpr int kRowCount = 4;
-inline constexpr float kRecycleHeight = 1.5f;
-inline constexpr float kRefillHeight = 10.5f;
+// A sign's world height is its row's height + kSignHome's y. kRowCount rows spaced evenly
+// from kRecycleHeight to kRefillHeight keep the board evenly filled. Row 0 starts on the
+// recycle height, so it is dressed on the first frame and the first sign comes down as
+// soon as a run starts.
 inline constexpr float kRowSpacing = (kRefillHeight - kRecycleHeight) / kRowCount;
-// A row's slots: the signs of lanes 1 to 3, then the wormhole and the bomb.
-inline constexpr int kWormholeSlot = 3;
-inline constexpr int kBombSlot = 4;
-// A pickup's place in its row, at the x of its lane's sign.
-inline constexpr float kPickupHeight = -0.1f;
-inline constexpr float kPickupDepth = -2.6f;
-// Above this world height a sign ignores the bullets and the laser.
-inline constexpr float kSignHitLimit = 7.8f;
 
 // A sign block, and its trigger.
 inline constexpr glm::vec3 kSignSize{1.5f, 1.0f, 0.8f};
 
 // Bullets: one lane node under each lane's signs (x and z of its signs, at the floor), the
-// bullets rising in its local y, kBulletSpacing apart, shown above 0 and recycled above
-// kBulletTop. kBulletsPerLane fill 0 to kBulletTop at that spacing.
-inline constexpr float kBulletSpacing = 0.6f;
-inline constexpr float kBulletTop = 9.61f;
+// bullets shown above 0. kBulletsPerLane fill 0 to kBulletTop at kBulletSpacing.
 inline constexpr int kBulletsPerLane = static_cast<int>(kBulletTop / kBulletSpacing) + 1;
 inline constexpr glm::vec3 kBulletSize{0.3f, 0.45f, 0.3f};
 
 // The laser: a band across the three lanes over the low part of the board, up to the
-// world height at which a row enters the laser zone (row height 5.0). Its depth takes in
-// the middle signs' back and the side signs' front, and stays behind the pickups' front.
+// world height of the signs of a row that enters the laser zone (at kLaserHeight). Its depth
+// takes in the middle signs' back and the side signs' front, and stays behind the pickups'
+// front.
 inline constexpr glm::vec3 kLaserCentre{0.0f, 2.2f, -2.7f};
 inline constexpr glm::vec3 kLaserSize{6.0f, 4.0f, 1.0f};
 

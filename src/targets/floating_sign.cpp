@@ -17,16 +17,6 @@
 namespace sky {
 namespace {
 
-// The sign's children.
-constexpr int kBody = 0;
-constexpr int kCountLabel = 1;
-constexpr int kParticles = 2;
-constexpr int kBreakEffect = 3;
-constexpr int kBeam = 4;
-
-constexpr float kHitCeiling = 7.8f;  // world height above which a sign is not yet in play
-// A row this high has gone back to the top, so its signs were dressed anew.
-constexpr float kRecycledRowHeight = 9.5f;
 constexpr int32_t kCoinDivisor = 5;
 constexpr float kBreakDelay = 0.1f;
 constexpr float kGoneDelay = 0.9f;
@@ -37,15 +27,14 @@ constexpr float kFlashHold = 0.5f;
 constexpr float kFlashRed = 0.8301887f;
 constexpr float kFlashBlue = 0.04883467f;
 
-
 // The first entry of a per-kind table is kind 1's, the second every other kind's.
 template <class Table>
 const auto& ForKind(const Table& table, int32_t type) {
   return table.at(type == 1 ? 0 : 1);
 }
 
-TextMesh& CountLabel(const Node& sign) {
-  return sign.Child(kCountLabel).RequireComponent<TextMesh>();
+TextMesh& CountLabel(const FloatingSign& sign) {
+  return sign.Part(SignPart::kCountLabel).RequireComponent<TextMesh>();
 }
 
 Node& LaserFlash() {
@@ -63,25 +52,38 @@ void SetFlashOpacity(const Weak<Node>& flash, float opacity) {
 
 }  // namespace
 
+Node& FloatingSign::Part(SignPart part) const {
+  return GetNode().Child(Index(part));
+}
+
+bool FloatingSign::Armed() const {
+  return GetNode().ActiveSelf() &&
+         Part(SignPart::kBeam).Child(Index(BeamPart::kArmedMarker)).ActiveSelf();
+}
+
+bool FloatingSign::Breaking() const {
+  return Part(SignPart::kBreakEffect).ActiveSelf();
+}
+
 void FloatingSign::Reset() {
   GameManager& gm = GameManager::Current();
   Node& sign = GetNode();
   sign.SetLocalPosition(SignHome(sign.SiblingIndex() + 1));
-  Node& beam = sign.Child(kBeam);
+  Node& beam = Part(SignPart::kBeam);
   beam.SetActive(false);
-  beam.Child(0).SetActive(true);
-  sign.Child(kBody).SetActive(true);
+  beam.Child(Index(BeamPart::kArmedMarker)).SetActive(true);
+  Part(SignPart::kBody).SetActive(true);
   type = Rng().Range(1, WrapAdd(gm.signKindsNumber, 1));
-  sign.Child(kParticles).RequireComponent<ParticleSystem>().material =
+  Part(SignPart::kParticles).RequireComponent<ParticleSystem>().material =
       ForKind(gm.ParticleEfMat, type);
-  sign.Child(kCountLabel).Child(0).RequireComponent<SpriteRenderer>().sprite =
+  Part(SignPart::kCountLabel).Child(0).RequireComponent<SpriteRenderer>().sprite =
       ForKind(gm.SignShapes, type);
   times = Rng().Range(gm.signMin, gm.signMax);
   coin = times / kCoinDivisor;
-  CountLabel(sign).text = std::to_string(times);
-  sign.Child(kCountLabel).SetActive(true);
-  sign.Child(kParticles).SetActive(true);
-  sign.Child(kBreakEffect).SetActive(false);
+  CountLabel(*this).text = std::to_string(times);
+  Part(SignPart::kCountLabel).SetActive(true);
+  Part(SignPart::kParticles).SetActive(true);
+  Part(SignPart::kBreakEffect).SetActive(false);
   sign.RequireComponent<Collider>().SetEnabled(true);
   // A sign still in play when its row comes back left the board unbroken.
   if (sign.ActiveSelf()) gm.UfoNumber = WrapSub(gm.UfoNumber, 1);
@@ -89,7 +91,7 @@ void FloatingSign::Reset() {
 }
 
 void FloatingSign::OnTriggerEnter(Collider& other) {
-  if (GetNode().WorldPosition().y > kHitCeiling) return;
+  if (GetNode().WorldPosition().y > kSignHitLimit) return;
   Node& hit = other.GetNode();
   if (hit.CompareTag("Bullet")) {
     hit.SetActive(false);
@@ -115,7 +117,7 @@ void FloatingSign::SignHit(int32_t Damage) {
   if (times <= 0) {
     StartSequence(DestroyObj());
   } else {
-    CountLabel(GetNode()).text = std::to_string(times);
+    CountLabel(*this).text = std::to_string(times);
   }
 }
 
@@ -125,21 +127,21 @@ Sequence FloatingSign::TimesDecreasement(int32_t firstValue, int32_t /*diff*/) {
   co_await EndOfFrame{};
   while (shown > times) {
     --shown;
-    CountLabel(GetNode()).text = std::to_string(shown);
+    CountLabel(*this).text = std::to_string(shown);
     co_await EndOfFrame{};
   }
 }
 
 Sequence FloatingSign::DestroyObj() {
   Node& sign = GetNode();
-  sign.Child(kBreakEffect).SetActive(true);
-  sign.Child(kBeam).SetActive(false);
-  sign.Child(kCountLabel).SetActive(false);
+  Part(SignPart::kBreakEffect).SetActive(true);
+  Part(SignPart::kBeam).SetActive(false);
+  Part(SignPart::kCountLabel).SetActive(false);
   co_await WaitSeconds{kBreakDelay};
   const Node& row = Require(sign.Parent(), "sign row");
   if (row.LocalPosition().y < kRecycledRowHeight) {
-    sign.Child(kBody).SetActive(false);
-    sign.Child(kParticles).SetActive(false);
+    Part(SignPart::kBody).SetActive(false);
+    Part(SignPart::kParticles).SetActive(false);
     sign.RequireComponent<Collider>().SetEnabled(false);
     GameManager& gm = GameManager::Current();
     if (gm.soundV == 1) Require(gm.sound_ufodestroy, "sound_ufodestroy").Play();
@@ -147,7 +149,7 @@ Sequence FloatingSign::DestroyObj() {
     gm.UfoDestroyFunction();
     co_await WaitSeconds{kGoneDelay};
     // A reset during the wait shows the body again: that sign is back in play.
-    if (!sign.Child(kBody).ActiveSelf() && row.LocalPosition().y < kRecycledRowHeight) {
+    if (!Part(SignPart::kBody).ActiveSelf() && row.LocalPosition().y < kRecycledRowHeight) {
       sign.SetActive(false);
     }
   }

@@ -1,11 +1,13 @@
 #pragma once
 // A numbered sign: dressed anew when its row is recycled, counted down by bullets, the
 // laser and bombs, broken when its count runs out.
+// Driven by the row pass in game/sign_rows.cpp and by its own trigger entries.
 
 #include <cstdint>
 
 #include "platform/component.h"
 #include "platform/sequence.h"
+#include "playfield/board_layout.h"
 
 namespace sky {
 
@@ -15,12 +17,20 @@ class FloatingSign : public Component {
   int32_t times = 0;
   int32_t coin = 0;
 
+  Node& Part(SignPart part) const;
+  // In play with its armed marker showing: the row pass may fire its beam.
+  bool Armed() const;
+  // Its break effect shows: it is on its way out and fires no more.
+  bool Breaking() const;
+
   void Reset();
   void OnTriggerEnter(Collider& other) override;
   void SignHit(int32_t Damage);
+  // Kept on purpose: `diff` is part of the game's signature and is not used.
   Sequence TimesDecreasement(int32_t firstValue, int32_t diff);
   Sequence DestroyObj();
   Sequence LaserBeamOnOfff();
+  // Kept on purpose: no code calls it; it is an operation the scene may call by name.
   void LaserBeamChildOff();
 
   OperationTable Operations() const override;

@@ -7,12 +7,12 @@
 #include "platform/log.h"
 #include "platform/node.h"
 #include "platform/scene_error.h"
+#include "playfield/board_layout.h"
 #include "playfield/gun.h"
 
 namespace sky {
 namespace {
 
-constexpr int kGunCount = 2;
 constexpr int kDestructionChild = 2;
 
 

@@ -1,5 +1,6 @@
 #pragma once
 // The rocket: its strike animation calls these operations at its moments.
+// Set off by the rocket schedule in game/rocket_schedule.cpp.
 
 #include <cstdint>
 

@@ -7,12 +7,12 @@
 #include "platform/log.h"
 #include "platform/node.h"
 #include "platform/scene_error.h"
+#include "playfield/board_layout.h"
 #include "playfield/gun.h"
 
 namespace sky {
 namespace {
 
-constexpr int kGunCount = 2;
 // The run ends this long after the last gun is knocked out, so the beam can be seen.
 constexpr float kGameOverDelay = 0.5f;
 

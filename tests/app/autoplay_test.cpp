@@ -63,8 +63,8 @@ TEST_F(AutoplayTest, NeverMovesAGunOffTheLanes) {
       if (!gun->GetNode().ActiveInHierarchy()) continue;
       ++shown;
       EXPECT_GE(gun->location, 1);
-      EXPECT_LE(gun->location, scene::kLanes);
-      if (!gun->inAnimation && gun->location >= 1 && gun->location <= scene::kLanes) {
+      EXPECT_LE(gun->location, kLaneCount);
+      if (!gun->inAnimation && gun->location >= 1 && gun->location <= kLaneCount) {
         EXPECT_EQ(gun->GetNode().LocalPosition(), scene::kGunRest[gun->location - 1]);
       }
       moves += gun->inAnimation ? 1 : 0;

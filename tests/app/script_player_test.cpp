@@ -86,8 +86,8 @@ TEST_F(ScriptPlayerTest, LaneAndPointTargetsLandWhereTheyShould) {
 TEST_F(ScriptPlayerTest, APickupTargetAimsAtTheLowestOneAndIsSkippedWhenThereIsNone) {
   LoadGame();
   Play("0 tap bomb\n2 tap wormhole");
-  Node& high = Row(3).Child(3);
-  Node& low = Row(1).Child(3);
+  Node& high = Slot(3, RowSlot::kWormhole);
+  Node& low = Slot(1, RowSlot::kWormhole);
   high.SetActive(true);
   low.SetActive(true);
   gm().SetEnabled(false);  // the rows stay where they are

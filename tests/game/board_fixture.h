@@ -17,10 +17,6 @@ namespace sky::test {
 
 class BoardTest : public GameSceneTest {
  protected:
-  static constexpr int kRows = 4;
-  static constexpr int kWormhole = 3;
-  static constexpr int kBomb = 4;
-
   // Loads the scene, leaves the main menu and runs one frame of play.
   void StartRun() {
     LoadGame();
@@ -32,9 +28,9 @@ class BoardTest : public GameSceneTest {
   // is the nearest of its lane and the laser is off.
   void QuietBoard() {
     gm().speed = 0;
-    for (int r = 0; r < kRows; ++r) {
+    for (int r = 0; r < kRowCount; ++r) {
       PlaceRow(r, 10.5f);
-      for (int slot = 0; slot < 5; ++slot) Row(r).Child(slot).SetActive(false);
+      for (int slot = 0; slot < Row(r).ChildCount(); ++slot) Row(r).Child(slot).SetActive(false);
     }
     Node& lanes = *gm().bulletsParent;
     for (int lane = 0; lane < lanes.ChildCount(); ++lane) {
@@ -81,7 +77,7 @@ class BoardTest : public GameSceneTest {
   }
   Collider& ColliderOf(const Node& node) const { return node.RequireComponent<Collider>(); }
   const std::string& Label(const FloatingSign& sign) const {
-    return sign.GetNode().Child(1).RequireComponent<TextMesh>().text;
+    return sign.Part(SignPart::kCountLabel).RequireComponent<TextMesh>().text;
   }
   Gun& GunAt(int index) const { return *gm().guns[static_cast<size_t>(index)]; }
 

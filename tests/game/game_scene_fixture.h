@@ -32,6 +32,7 @@
 #include "platform/scripted_pointer.h"
 #include "platform/ui_rect.h"
 #include "platform/world.h"
+#include "playfield/board_layout.h"
 #include "playfield/floor.h"
 #include "scene/scenes.h"
 
@@ -62,6 +63,7 @@ class GameSceneTest : public ::testing::Test {
   // Sign row `row` (a child of SignsParent), and its sign of lane 1 to 3.
   Node& Row(int row) const { return Require(gm().SignsParent, "SignsParent").Child(row); }
   Node& SignNode(int row, int lane) const { return Row(row).Child(lane - 1); }
+  Node& Slot(int row, RowSlot slot) const { return Row(row).Child(Index(slot)); }
   // The floor button of lane 1 to 3.
   Node& FloorButton(int lane) const { return floor().GetNode().Child(1).Child(lane - 1); }
 

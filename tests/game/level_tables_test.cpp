@@ -6,7 +6,6 @@
 
 #include "game/game_manager.h"
 #include "platform/engine_fixture.h"
-#include "platform/int32.h"
 #include "platform/node.h"
 
 namespace sky {
@@ -37,8 +36,9 @@ TEST_F(LevelTablesTest, SignsPerLevelTableThenFormula) {
       {12, 40},
       {86, 410},
       {-1, -25},
-      {kMax, WrapSub(WrapMul(5, kMax), 20)},
-      {kMin, WrapSub(kMin, 20)},
+      // 5 x lvl - 20 in 32-bit arithmetic: 5 x kMax wraps to 2147483643, 5 x kMin to kMin.
+      {kMax, 2147483623},
+      {kMin, 2147483628},
   };
   for (const auto& [lvl, signs] : cases) EXPECT_EQ(gm.GetUfoNumForLevel(lvl), signs) << lvl;
 }
@@ -89,7 +89,7 @@ TEST_F(LevelTablesTest, SignRangeBands) {
       {12, 50, 70},
       {13, 65, 90},
       // Far above, the bands wrap as 32-bit integers do.
-      {kMax, WrapSub(WrapMul(15, kMax), 130), WrapSub(WrapMul(20, kMax), 170)},
+      {kMax, 2147483503, -190},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);

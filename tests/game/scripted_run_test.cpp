@@ -12,8 +12,6 @@
 namespace sky {
 namespace {
 
-constexpr int kWormholeSlot = 3;
-constexpr int kBombSlot = 4;
 constexpr int kFramesBetweenMoves = 3 * 60;
 constexpr int kFrameLimit = 30 * 60 * 60;  // far beyond any run the hazards allow
 
@@ -37,10 +35,11 @@ class ScriptedRunTest : public test::GameSceneTest {
       TapButton("DisableThis");
       return;
     }
-    const int slot = gm().tutorialPanel->Child(1).ActiveSelf() ? kBombSlot : kWormholeSlot;
+    const RowSlot slot =
+        gm().tutorialPanel->Child(1).ActiveSelf() ? RowSlot::kBomb : RowSlot::kWormhole;
     const Node* lowest = nullptr;
     for (int row = 0; row < gm().SignsParent->ChildCount(); ++row) {
-      const Node& pickup = Row(row).Child(slot);
+      const Node& pickup = Slot(row, slot);
       if (pickup.ActiveSelf() && (!lowest || pickup.WorldPosition().y < lowest->WorldPosition().y))
         lowest = &pickup;
     }

@@ -29,9 +29,9 @@ class SignRowsTest : public test::BoardTest {
   // Sends the row to the recycle height with its signs out of play and runs the frame that
   // recycles it: each sign's Reset draws kind 1 and the lowest count, then tk, then `fill`.
   void Recycle(int row, int32_t tk, const std::vector<Draw>& fill) {
-    for (int k = 0; k < 3; ++k) Row(row).Child(k).SetActive(false);
+    for (int k = 0; k < kLaneCount; ++k) Row(row).Child(k).SetActive(false);
     PlaceRow(row, 1.5f);
-    for (int k = 0; k < 3; ++k) PushDress(1, gm().signMin);
+    for (int k = 0; k < kLaneCount; ++k) PushDress(1, gm().signMin);
     random.Push(1, 101, tk);
     for (const Draw& d : fill) random.Push(d.min, d.max, d.value);
     logs.Clear();
@@ -47,7 +47,7 @@ class SignRowsTest : public test::BoardTest {
   // A sign in play, armed: its beam can fire.
   void Arm(int row, int lane) { Dress(row, lane, 50); }
 
-  bool Fired(int row, int lane) const { return SignNode(row, lane).Child(4).ActiveSelf(); }
+  bool Fired(int row, int lane) const { return Sign(row, lane).Part(SignPart::kBeam).ActiveSelf(); }
 
   std::vector<std::string> Moves() const {
     std::vector<std::string> moves;
@@ -100,8 +100,8 @@ TEST_F(SignRowsTest, RefillChoosesTheFillByRollLevelAndSignsInPlay) {
     EXPECT_EQ(ActiveSigns(kRow), c.signs);
     EXPECT_EQ(gm().UfoNumber, c.ufoAfter);
     EXPECT_EQ(Row(kRow).LocalPosition().y, 10.5f);
-    EXPECT_FALSE(Row(kRow).Child(kWormhole).ActiveSelf());
-    EXPECT_FALSE(Row(kRow).Child(kBomb).ActiveSelf());
+    EXPECT_FALSE(Slot(kRow, RowSlot::kWormhole).ActiveSelf());
+    EXPECT_FALSE(Slot(kRow, RowSlot::kBomb).ActiveSelf());
     EXPECT_TRUE(logs.Contains("tk=" + std::to_string(c.tk)));
   }
 }
@@ -112,7 +112,7 @@ TEST_F(SignRowsTest, APickupNeverSharesItsLaneWithASign) {
     std::vector<Draw> fill;  // after tk
     int32_t tk;
     std::array<bool, 3> signs;
-    int pickupSlot;
+    RowSlot pickupSlot;
     int lane;
     int32_t ufoAfter;
     std::string tutorial;
@@ -122,7 +122,7 @@ TEST_F(SignRowsTest, APickupNeverSharesItsLaneWithASign) {
        {{0, 5, 3}, {0, 4, 1}, {0, 3, 2}},
        1,
        {true, true, false},
-       kBomb,
+       RowSlot::kBomb,
        3,
        2,
        "TutoEnableCo(1,8)"},
@@ -130,7 +130,7 @@ TEST_F(SignRowsTest, APickupNeverSharesItsLaneWithASign) {
        {{0, 5, 3}, {0, 4, 0}, {0, 3, 0}},
        24,
        {false, true, true},
-       kWormhole,
+       RowSlot::kWormhole,
        1,
        2,
        "TutoEnableCo(2,9)"},
@@ -138,7 +138,7 @@ TEST_F(SignRowsTest, APickupNeverSharesItsLaneWithASign) {
        {{0, 3, 1}, {0, 5, 3}, {0, 4, 2}, {0, 3, 1}},
        50,
        {true, false, true},
-       kWormhole,
+       RowSlot::kWormhole,
        2,
        2,
        "TutoEnableCo(2,9)"},
@@ -146,7 +146,7 @@ TEST_F(SignRowsTest, APickupNeverSharesItsLaneWithASign) {
        {{0, 3, 0}, {0, 5, 3}, {0, 4, 1}, {0, 3, 2}},
        84,
        {false, true, false},
-       kBomb,
+       RowSlot::kBomb,
        3,
        1,
        "TutoEnableCo(1,8)"},
@@ -157,13 +157,14 @@ TEST_F(SignRowsTest, APickupNeverSharesItsLaneWithASign) {
       gm().Level = 10;
       gm().UfoNumber = 0;
       gm().tuto_2_bomb = gm().tuto_3_time = tutorialsDone;
-      Row(kRow).Child(kWormhole).SetActive(true);  // left from the last pass of the row
+      Slot(kRow, RowSlot::kWormhole).SetActive(true);  // left from the last pass of the row
       Recycle(kRow, c.tk, c.fill);
       EXPECT_EQ(ActiveSigns(kRow), c.signs);
       EXPECT_EQ(gm().UfoNumber, c.ufoAfter);
-      const Node& pickup = Row(kRow).Child(c.pickupSlot);
+      const Node& pickup = Slot(kRow, c.pickupSlot);
       EXPECT_TRUE(pickup.ActiveSelf());
-      EXPECT_FALSE(Row(kRow).Child(c.pickupSlot == kBomb ? kWormhole : kBomb).ActiveSelf());
+      const RowSlot other = c.pickupSlot == RowSlot::kBomb ? RowSlot::kWormhole : RowSlot::kBomb;
+      EXPECT_FALSE(Slot(kRow, other).ActiveSelf());
       EXPECT_EQ(pickup.LocalPosition(), glm::vec3(SignHome(c.lane).x, -0.1f, -2.6f));
       EXPECT_EQ(logs.Contains(c.tutorial), !tutorialsDone);
     }
@@ -218,7 +219,7 @@ TEST_F(SignRowsTest, LaserFiresWhileALowRowHasASign) {
 
 // Row 0 in the laser zone keeps the last row, lower still, from firing on that tick.
 TEST_F(SignRowsTest, AnEarlierRowInTheLaserZoneHoldsBackLaterRows) {
-  constexpr int kLast = kRows - 1;
+  constexpr int kLast = kRowCount - 1;
   PlaceRow(kLast, 2.0f);
   Arm(kLast, 2);  // over the gun
   PlaceRow(0, 4.0f);
@@ -239,10 +240,10 @@ TEST_F(SignRowsTest, ALowArmedSignFiresAtTheGunBelowUnlessItIsBreaking) {
   Step();
   EXPECT_FALSE(Fired(kRow, 2));  // not yet below the firing height
   PlaceRow(kRow, 2.1f);
-  SignNode(kRow, 2).Child(3).SetActive(true);
+  Sign(kRow, 2).Part(SignPart::kBreakEffect).SetActive(true);
   Step();
   EXPECT_FALSE(Fired(kRow, 2));
-  SignNode(kRow, 2).Child(3).SetActive(false);
+  Sign(kRow, 2).Part(SignPart::kBreakEffect).SetActive(false);
   Step();
   EXPECT_TRUE(Fired(kRow, 2));
   EXPECT_TRUE(Moves().empty());
@@ -295,7 +296,7 @@ TEST_F(SignRowsTest, LaneShiftTieRules) {
 TEST_F(SignRowsTest, ABreakingSignIsNotShifted) {
   PlaceRow(kRow, 2.0f);
   Arm(kRow, 1);
-  SignNode(kRow, 1).Child(3).SetActive(true);
+  Sign(kRow, 1).Part(SignPart::kBreakEffect).SetActive(true);
   Step();
   EXPECT_TRUE(Moves().empty());
 }
@@ -322,7 +323,7 @@ TEST_F(SignRowsTest, NearestSignIsTheLowestActiveSignOfItsSlot) {
 
 TEST_F(SignRowsTest, AMissingPieceStopsThatFramesPassAndTheNextFrameRuns) {
   gm().speed = 35;
-  for (int r = 0; r < kRows; ++r) PlaceRow(r, 6.0f);
+  for (int r = 0; r < kRowCount; ++r) PlaceRow(r, 6.0f);
   Node& bullet = BulletNode(2, 0);
   bullet.SetLocalPosition({0.0f, 1.0f, 0.0f});
   Node* laser = gm().LaserBeam;
@@ -335,7 +336,7 @@ TEST_F(SignRowsTest, AMissingPieceStopsThatFramesPassAndTheNextFrameRuns) {
   EXPECT_EQ(bullet.LocalPosition().y, 1.0f);  // the bullet pass did not run either
   gm().LaserBeam = laser;
   Step();
-  for (int r = 1; r < kRows; ++r) EXPECT_LT(Row(r).LocalPosition().y, 6.0f) << r;
+  for (int r = 1; r < kRowCount; ++r) EXPECT_LT(Row(r).LocalPosition().y, 6.0f) << r;
   EXPECT_GT(bullet.LocalPosition().y, 1.0f);
 }
 

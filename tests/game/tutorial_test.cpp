@@ -12,9 +12,6 @@
 namespace sky {
 namespace {
 
-constexpr int kWormholeSlot = 3;
-constexpr int kBombSlot = 4;
-
 class TutorialTest : public test::GameSceneTest {
  protected:
   void Launch() {
@@ -35,13 +32,13 @@ class TutorialTest : public test::GameSceneTest {
   // Clears every pickup from the board, so a test places exactly the ones it wants.
   void ClearPickups() {
     for (int row = 0; row < gm().SignsParent->ChildCount(); ++row) {
-      Row(row).Child(kWormholeSlot).SetActive(false);
-      Row(row).Child(kBombSlot).SetActive(false);
+      Slot(row, RowSlot::kWormhole).SetActive(false);
+      Slot(row, RowSlot::kBomb).SetActive(false);
     }
   }
   // Shows the pickup of `slot` in `row`, moving the row so that it stands at world height y.
-  Node& PlacePickup(int row, int slot, float y) {
-    Node& pickup = Row(row).Child(slot);
+  Node& PlacePickup(int row, RowSlot slot, float y) {
+    Node& pickup = Slot(row, slot);
     pickup.SetActive(true);
     const glm::vec3 at = Row(row).LocalPosition();
     Row(row).SetLocalPosition({at.x, at.y + (y - pickup.WorldPosition().y), at.z});
@@ -103,9 +100,10 @@ TEST_F(TutorialTest, PageRequestWaitsItsDelayInScaledTime) {
 
 TEST_F(TutorialTest, PickupPagesFreezePlayAndPointBelowTheLowestPickup) {
   struct Case {
-    int step, slot;
+    int step;
+    RowSlot slot;
   };
-  for (const Case c : {Case{1, kBombSlot}, Case{2, kWormholeSlot}}) {
+  for (const Case c : {Case{1, RowSlot::kBomb}, Case{2, RowSlot::kWormhole}}) {
     SCOPED_TRACE(c.step);
     Launch();
     ClearPickups();
@@ -125,8 +123,8 @@ TEST_F(TutorialTest, PickupPagesFreezePlayAndPointBelowTheLowestPickup) {
 TEST_F(TutorialTest, OfEquallyLowPickupsTheFirstRowWins) {
   Launch();
   ClearPickups();
-  const Node& first = PlacePickup(1, kBombSlot, 4.5f);
-  PlacePickup(2, kBombSlot, 4.5f);
+  const Node& first = PlacePickup(1, RowSlot::kBomb, 4.5f);
+  PlacePickup(2, RowSlot::kBomb, 4.5f);
   gm().TutoEnable(1);
   ExpectNear(PointerOnScreen(1), ScreenOf(first.WorldPosition()) - glm::vec2(0, 100));
 }
@@ -135,7 +133,7 @@ TEST_F(TutorialTest, APickupPageAlreadySeenShowsNothing) {
   prefs.SetInt("TutoVars", 2);
   Launch();
   ClearPickups();
-  PlacePickup(0, kBombSlot, 5.0f);
+  PlacePickup(0, RowSlot::kBomb, 5.0f);
   const glm::vec2 before = PointerOnScreen(1);
   world.GetTime().time_scale = 1.0f;
   gm().TutoEnable(1);

@@ -42,21 +42,15 @@ TEST(UpgradeValuesTest, LaserRuleSetsTheFirstTwoLevelsByHand) {
 }
 
 TEST(UpgradeValuesTest, HugeStoredLevelsWrapAsThirtyTwoBitNumbers) {
-  struct Case {
-    int32_t level, bulletSpeed, laserDamage, price;
+  // Each product and difference keeps its low 32 bits; the laser's halving truncates.
+  const LevelValues cases[] = {
+      {kMax, 150, -1073741819, -100},
+      {kMin, 200, -1073741824, 0},
+      {65536, 3277000, -163840, 6553600},
+      {21474836, 1073742000, -294205258, 2147483600},  // the last price within the range
+      {21474837, 1073742050, -186831078, -2147483596},
   };
-  const auto wrap = [](int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); };
-  const auto laser = [&](int64_t level) {
-    const int32_t product = wrap(5 * static_cast<int64_t>(wrap(level * level - level)));
-    return product / 2;
-  };
-  const std::vector<Case> cases = {
-      {kMax, wrap(50LL * kMax + 200), laser(kMax), wrap(100LL * kMax)},
-      {kMin, wrap(50LL * kMin + 200), laser(kMin), wrap(100LL * kMin)},
-      {65536, wrap(50LL * 65536 + 200), laser(65536), 6553600},
-      {21474837, wrap(50LL * 21474837 + 200), laser(21474837), wrap(2147483700LL)},
-  };
-  for (const Case& c : cases) {
+  for (const LevelValues& c : cases) {
     SCOPED_TRACE(c.level);
     EXPECT_EQ(BulletSpeedForLevel(c.level), c.bulletSpeed);
     EXPECT_EQ(LaserDamageForLevel(c.level), c.laserDamage);

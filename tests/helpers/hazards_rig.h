@@ -22,9 +22,12 @@
 #include "platform/scripted_pointer.h"
 #include "platform/visuals.h"
 #include "platform/world.h"
+#include "playfield/board_layout.h"
 #include "playfield/floor.h"
 #include "playfield/floor_btn.h"
 #include "playfield/gun.h"
+#include "scene/board_builder.h"
+#include "scene/scene_content.h"
 #include "targets/rocket_code.h"
 
 namespace sky::test {
@@ -161,23 +164,24 @@ class HazardsRig : public ::testing::Test {
     floor->FBtnSelectedMat = selected;
   }
 
-  // Two sign rows; the second holds three signs above a wormhole and a bomb. The signs'
-  // count labels are hidden, as while they break, so that a bomb strikes none of them.
+  // Two sign rows; the second holds three signs above a wormhole and a bomb, with the
+  // scene's own parts. The signs' count labels are hidden, as while they break, so that a
+  // bomb strikes none of them.
   void BuildPickups() {
+    static const scene::SceneContent content;
     Node& rows = world.CreateNode("Signs");
     rows.AddChild("Row0");
     Node& row = rows.AddChild("Row1");
-    for (int slot = 0; slot < 3; ++slot) {
+    for (int slot = 0; slot < kLaneCount; ++slot) {
       Node& s = WallBox(row, "Sign" + std::to_string(slot), "",
                         {2.0f * static_cast<float>(slot - 1), 4.0f});
-      for (const char* part : {"Body", "Label", "Particles", "Break", "Beam"}) s.AddChild(part);
-      s.Child(1).SetActive(false);
+      scene::AddSignParts(s, content);
+      s.Child(Index(SignPart::kCountLabel)).SetActive(false);
     }
-    sign = &row.Child(2);
+    sign = &row.Child(Index(RowSlot::kLane3Sign));
     wormHole = &WallBox(row, "WormHole", "WormHole", {-2.0f, 2.0f});
     bomb = &WallBox(row, "Bomb", "Bomb", {0.0f, 2.0f});
-    for (const char* part : {"Shell", "Fuse", "Explosion"}) bomb->AddChild(part);
-    bomb->Child(2).SetActive(false);
+    scene::AddBombParts(*bomb, content.look);
   }
 
   void BuildRocket() {

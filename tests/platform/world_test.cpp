@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,10 @@ class Stepper : public Component {
   }
   Sequence Until(const bool& flag) {
     co_await WaitUntil([&flag] { return flag; });
+    ++steps;
+  }
+  Sequence UntilCalled(std::function<bool()> predicate) {
+    co_await WaitUntil(std::move(predicate));
     ++steps;
   }
   // Deactivates its own node in the middle of a step, then waits.
@@ -225,13 +230,43 @@ TEST_F(EngineTest, SequenceOnAnInactiveNodeIsNotStarted) {
   EXPECT_TRUE(log.Contains("Sequence not started: node 'a' is inactive"));
 }
 
-TEST_F(EngineTest, AFailingSequenceIsLoggedAndEnds) {
+TEST_F(EngineTest, AFailingSequenceIsLoggedWithWhereItStartedAndEnds) {
   auto& s = world.CreateNode("a").AddComponent<Stepper>();
   LogCapture log;
+  const int started = __LINE__ + 1;
   s.StartSequence(s.Throws());
   Step(2);
-  EXPECT_TRUE(log.Contains("Sequence of Stepper on 'a' failed: missing reference: thing"));
+  EXPECT_TRUE(log.Contains("Sequence of Stepper on 'a' failed: missing reference: thing (started at "
+                           "world_test.cpp:" + std::to_string(started) + ")"));
   EXPECT_EQ(world.Sequences().LiveCount(), 0);
+}
+
+// Whatever a wait predicate throws ends its sequence with the failure log; the owner's
+// other sequences and the frame go on.
+TEST_F(EngineTest, AWaitPredicateThatThrowsAnythingIsReportedAndTheFrameGoesOn) {
+  struct Case {
+    const char* node;
+    std::function<bool()> predicate;
+    const char* what;
+  };
+  const Case cases[] = {
+      {"exception", []() -> bool { throw SceneError("no sign"); }, "no sign"},
+      {"anything", []() -> bool { throw 42; }, "unknown error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.node);
+    auto& s = world.CreateNode(c.node).AddComponent<Stepper>();
+    LogCapture log;
+    s.StartSequence(s.Forever());
+    const int started = __LINE__ + 1;
+    s.StartSequence(s.UntilCalled(c.predicate));
+    Step(3);
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{
+                               "Sequence of Stepper on '" + std::string(c.node) + "' failed: " +
+                               c.what + " (started at world_test.cpp:" + std::to_string(started) +
+                               ")"}));
+    EXPECT_EQ(s.steps, 3);
+  }
 }
 
 class Counter : public Component {

@@ -11,26 +11,26 @@ namespace {
 
 class BombTest : public test::HazardsRig {
  protected:
-  bool Shown(int child) const { return bomb->Child(child).ActiveSelf(); }
+  bool Shown(BombPart part) const { return bomb->Child(Index(part)).ActiveSelf(); }
   bool ColliderOn() const { return bomb->RequireComponent<Collider>().IsEnabled(); }
 };
 
 TEST_F(BombTest, TheBombExplodesThenIsStoredReadyForItsNextPlacement) {
   floor->StartSequence(floor->BombExplode(bomb));
-  EXPECT_TRUE(Shown(2));
+  EXPECT_TRUE(Shown(BombPart::kExplosion));
   EXPECT_FALSE(ColliderOn());
-  EXPECT_TRUE(Shown(0));
+  EXPECT_TRUE(Shown(BombPart::kShell));
   Step(6);
-  EXPECT_FALSE(Shown(0));
-  EXPECT_FALSE(Shown(1));
+  EXPECT_FALSE(Shown(BombPart::kShell));
+  EXPECT_FALSE(Shown(BombPart::kFuse));
   EXPECT_EQ(log.Lines(), std::vector<std::string>{"BS:1"}) << "the row's index among its siblings";
   EXPECT_TRUE(bomb->ActiveSelf());
   Step(60);
   EXPECT_FALSE(bomb->ActiveSelf());
-  EXPECT_FALSE(Shown(2));
+  EXPECT_FALSE(Shown(BombPart::kExplosion));
   EXPECT_TRUE(ColliderOn());
-  EXPECT_TRUE(Shown(0));
-  EXPECT_TRUE(Shown(1));
+  EXPECT_TRUE(Shown(BombPart::kShell));
+  EXPECT_TRUE(Shown(BombPart::kFuse));
 }
 
 TEST_F(BombTest, TheExplosionSoundsOnlyWithSoundOn) {
@@ -50,7 +50,7 @@ TEST_F(BombTest, APausedGameHoldsTheExplosion) {
   world.GetTime().time_scale = 0.0f;
   floor->StartSequence(floor->BombExplode(bomb));
   Step(120);
-  EXPECT_TRUE(Shown(0));
+  EXPECT_TRUE(Shown(BombPart::kShell));
   world.GetTime().time_scale = 1.0f;
   Step(67);
   EXPECT_FALSE(bomb->ActiveSelf());

@@ -12,7 +12,6 @@ namespace {
 
 constexpr int kBombRow = 1;
 constexpr int kOtherRow = 2;
-constexpr int kBombSlot = 4;
 
 class BombSceneTest : public test::GameSceneTest {
  protected:
@@ -40,8 +39,8 @@ TEST_F(BombSceneTest, TheBombBreaksTheIntactSignsOfItsRowAndScoresWhatTheyHadLef
   DressRow(kBombRow, 6.0f, {12, 3, 30});
   DressRow(kOtherRow, 8.25f, {11, 10, 11});
   Sign(kBombRow, 2).SignHit(3);  // now breaking: its count is 0 and its label hidden
-  ASSERT_FALSE(SignNode(kBombRow, 2).Child(1).ActiveSelf());
-  Node& bomb = Row(kBombRow).Child(kBombSlot);
+  ASSERT_FALSE(Sign(kBombRow, 2).Part(SignPart::kCountLabel).ActiveSelf());
+  Node& bomb = Slot(kBombRow, RowSlot::kBomb);
   bomb.SetLocalPosition({2.0f, -0.1f, -2.6f});
   bomb.SetActive(true);
   const int32_t score = gm().Score;
@@ -60,7 +59,7 @@ TEST_F(BombSceneTest, TheBombBreaksTheIntactSignsOfItsRowAndScoresWhatTheyHadLef
   for (int lane = 1; lane <= 3; ++lane) {
     SCOPED_TRACE("other row, lane " + std::to_string(lane));
     EXPECT_EQ(Sign(kOtherRow, lane).times, lane == 2 ? 10 : 11);
-    EXPECT_TRUE(SignNode(kOtherRow, lane).Child(1).ActiveSelf());
+    EXPECT_TRUE(Sign(kOtherRow, lane).Part(SignPart::kCountLabel).ActiveSelf());
   }
   Step(60);
   EXPECT_FALSE(bomb.ActiveSelf()) << "stored 1.1 s after the tap";

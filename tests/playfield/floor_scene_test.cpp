@@ -13,7 +13,6 @@
 namespace sky {
 namespace {
 
-constexpr int kBombSlot = 4;
 const glm::vec3 kRest[] = {{-1.95f, 0.2f, 2.07f}, {0.0f, 0.2f, 3.58f}, {1.95f, 0.2f, 2.07f}};
 
 class FloorSceneTest : public test::GameSceneTest {
@@ -36,7 +35,7 @@ class FloorSceneTest : public test::GameSceneTest {
   // An active bomb in a row standing at local height y, over lane 2.
   Node& PlaceBomb(int row, float y) {
     Row(row).SetLocalPosition({0.0f, y, 0.0f});
-    Node& bomb = Row(row).Child(kBombSlot);
+    Node& bomb = Slot(row, RowSlot::kBomb);
     bomb.SetLocalPosition({0.0f, -0.1f, -2.6f});
     bomb.SetActive(true);
     return bomb;

@@ -190,7 +190,7 @@ TEST_F(FloorTest, ReleasingOverABombClearsTheSelectionAndSetsItOff) {
   EXPECT_EQ(GunAt(0).location, 2);
   EXPECT_EQ(log.Lines(), (Lines{"Up   True", "hitBomb", "Bomb"}));
   EXPECT_TRUE(bomb->ActiveSelf()) << "the bomb's own sequence hides it later";
-  EXPECT_TRUE(bomb->Child(2).ActiveSelf());
+  EXPECT_TRUE(bomb->Child(Index(BombPart::kExplosion)).ActiveSelf());
   EXPECT_TRUE(gm->tuto_2_bomb) << "a bomb tapped before its page marks the page as seen";
 }
 

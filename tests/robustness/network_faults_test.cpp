@@ -40,10 +40,11 @@ constexpr int kLoads = 3;
 // Real time each load plays at least, and at most while its post waits for its answer.
 constexpr auto kPlayTime = 300ms;
 constexpr auto kAnswerTime = 10s;
-// Ten times the 2 ms a frame may take: room for the sanitizer build on a machine busy with
-// other tests, which stalls a frame by a few milliseconds now and then. A frame that waits
-// on a connection, a handshake or a slow answer takes longer. The real figures are printed.
-constexpr auto kWorstFrameBound = 20ms;
+// A frame that waited on the network would wait for a server that never answers, or for a
+// byte at a time, for seconds. A quarter of a second tells that apart from a frame stalled by
+// a machine busy with other builds and tests, which has been seen at 25 ms; the real figures
+// are printed.
+constexpr auto kWorstFrameBound = 250ms;
 
 // What each post of the game comes to.
 enum class Answer { kNone, kFailure, kReadingError, kRecord };

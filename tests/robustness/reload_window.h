@@ -14,7 +14,7 @@ namespace sky::test {
 
 inline bool IsReloadWindowFailure(std::string_view line) {
   const bool for_want_of_manager =
-      line.ends_with("missing reference: GameManager.Instance") ||
+      line.find("missing reference: GameManager.Instance") != line.npos ||
       (line.starts_with("Button '") && line.find("' has no target for '") != line.npos);
   return for_want_of_manager && GameManager::Instance() == nullptr;
 }

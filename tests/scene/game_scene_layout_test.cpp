@@ -30,8 +30,6 @@
 namespace sky {
 namespace {
 
-using scene::kLanes;
-
 class GameSceneLayoutTest : public test::GameSceneTest {
  protected:
   void SetUp() override { LoadGame(); }
@@ -111,7 +109,7 @@ TEST_F(GameSceneLayoutTest, MenuAndFloorReferencesAndTheStartingPanels) {
   ASSERT_NE(f.FBtnNormalMat, nullptr);
   ASSERT_NE(f.FBtnSelectedMat, nullptr);
   EXPECT_NE(f.FBtnNormalMat, f.FBtnSelectedMat);
-  for (int lane = 1; lane <= kLanes; ++lane) {
+  for (int lane = 1; lane <= kLaneCount; ++lane) {
     Node& button = FloorButton(lane);
     EXPECT_EQ(button.RequireComponent<FloorBtn>().number, lane);
     EXPECT_EQ(button.RequireComponent<MeshRenderer>().material, f.FBtnNormalMat);
@@ -162,14 +160,14 @@ TEST_F(GameSceneLayoutTest, KindsAndGunTypesShareTheirColours) {
 
 TEST_F(GameSceneLayoutTest, SignRowsAreEvenlySpacedEmptyAndFullyFurnished) {
   Node& rows = *gm().SignsParent;
-  ASSERT_EQ(rows.ChildCount(), scene::kRowCount);
+  ASSERT_EQ(rows.ChildCount(), kRowCount);
   EXPECT_EQ(rows.WorldPosition(), glm::vec3(0.0f));
   for (int r = 0; r < rows.ChildCount(); ++r) {
     SCOPED_TRACE("row " + std::to_string(r));
     Node& row = rows.Child(r);
     EXPECT_FLOAT_EQ(row.LocalPosition().y, 1.5f + 2.25f * static_cast<float>(r));
     ASSERT_EQ(row.ChildCount(), 5);
-    for (int slot = 0; slot < kLanes; ++slot) {
+    for (int slot = 0; slot < kLaneCount; ++slot) {
       Node& sign = row.Child(slot);
       EXPECT_FALSE(sign.ActiveSelf());
       EXPECT_EQ(sign.LocalPosition(), scene::kSignHome[slot]);
@@ -177,37 +175,54 @@ TEST_F(GameSceneLayoutTest, SignRowsAreEvenlySpacedEmptyAndFullyFurnished) {
       ASSERT_NE(sign.GetComponent<Collider>(), nullptr);
       EXPECT_TRUE(sign.GetComponent<Collider>()->IsTrigger());
       ASSERT_GE(sign.ChildCount(), 5);
-      EXPECT_NE(sign.Child(0).GetComponent<MeshRenderer>(), nullptr);   // body
-      EXPECT_NE(sign.Child(1).GetComponent<TextMesh>(), nullptr);       // count label
-      EXPECT_NE(sign.Child(1).Child(0).GetComponent<SpriteRenderer>(), nullptr);  // shape
-      EXPECT_NE(sign.Child(2).GetComponent<ParticleSystem>(), nullptr);  // particle effect
-      EXPECT_FALSE(sign.Child(3).ActiveSelf());                          // break effect
-      Node& beam = sign.Child(4);
+      const auto part = [&sign](SignPart p) -> Node& { return sign.Child(Index(p)); };
+      EXPECT_NE(part(SignPart::kBody).GetComponent<MeshRenderer>(), nullptr);
+      EXPECT_NE(part(SignPart::kCountLabel).GetComponent<TextMesh>(), nullptr);
+      EXPECT_NE(part(SignPart::kCountLabel).Child(0).GetComponent<SpriteRenderer>(), nullptr);
+      EXPECT_NE(part(SignPart::kParticles).GetComponent<ParticleSystem>(), nullptr);
+      EXPECT_FALSE(part(SignPart::kBreakEffect).ActiveSelf());
+      Node& beam = part(SignPart::kBeam);
       EXPECT_NE(beam.GetComponent<UFOBeam>(), nullptr);
       EXPECT_NE(beam.RequireComponent<Animator>().controller->on_enable, nullptr);
       EXPECT_FALSE(beam.ActiveSelf());
-      EXPECT_TRUE(beam.Child(0).ActiveSelf());  // the armed marker
+      EXPECT_TRUE(beam.Child(Index(BeamPart::kArmedMarker)).ActiveSelf());
     }
-    Node& wormhole = row.Child(3);
+    Node& wormhole = row.Child(Index(RowSlot::kWormhole));
     EXPECT_EQ(wormhole.Tag(), "WormHole");
     EXPECT_NE(wormhole.GetComponent<Collider>(), nullptr);
     EXPECT_FALSE(wormhole.ActiveSelf());
-    Node& bomb = row.Child(4);
+    Node& bomb = row.Child(Index(RowSlot::kBomb));
     EXPECT_EQ(bomb.Tag(), "Bomb");
     EXPECT_NE(bomb.GetComponent<Collider>(), nullptr);
     EXPECT_FALSE(bomb.ActiveSelf());
     ASSERT_EQ(bomb.ChildCount(), 3);
-    EXPECT_TRUE(bomb.Child(0).ActiveSelf());
-    EXPECT_TRUE(bomb.Child(1).ActiveSelf());
-    EXPECT_FALSE(bomb.Child(2).ActiveSelf());  // the explosion
+    EXPECT_TRUE(bomb.Child(Index(BombPart::kShell)).ActiveSelf());
+    EXPECT_TRUE(bomb.Child(Index(BombPart::kFuse)).ActiveSelf());
+    EXPECT_FALSE(bomb.Child(Index(BombPart::kExplosion)).ActiveSelf());
   }
+}
+
+// The scene's content is addressed by these child indices; the names must keep them.
+TEST(BoardLayoutTest, PartNamesStandAtTheLayoutsChildIndices) {
+  const std::pair<int, int> cases[] = {
+      {Index(RowSlot::kLane1Sign), 0},    {Index(RowSlot::kLane2Sign), 1},
+      {Index(RowSlot::kLane3Sign), 2},    {Index(RowSlot::kWormhole), 3},
+      {Index(RowSlot::kBomb), 4},         {Index(SignPart::kBody), 0},
+      {Index(SignPart::kCountLabel), 1},  {Index(SignPart::kParticles), 2},
+      {Index(SignPart::kBreakEffect), 3}, {Index(SignPart::kBeam), 4},
+      {Index(BeamPart::kArmedMarker), 0}, {Index(BombPart::kShell), 0},
+      {Index(BombPart::kFuse), 1},        {Index(BombPart::kExplosion), 2},
+  };
+  for (const auto& [index, layout] : cases) EXPECT_EQ(index, layout);
+  EXPECT_EQ(kLaneCount, 3);
+  EXPECT_EQ(kGunCount, 2);
 }
 
 TEST_F(GameSceneLayoutTest, BulletStreamsFillTheirLaneAtTheirSpacingLowestFirst) {
   GameManager& g = gm();
   Node& lanes = *g.bulletsParent;
-  ASSERT_EQ(lanes.ChildCount(), kLanes);
-  for (int lane = 0; lane < kLanes; ++lane) {
+  ASSERT_EQ(lanes.ChildCount(), kLaneCount);
+  for (int lane = 0; lane < kLaneCount; ++lane) {
     SCOPED_TRACE("lane " + std::to_string(lane + 1));
     Node& stream = lanes.Child(lane);
     EXPECT_EQ(stream.WorldPosition(), glm::vec3(scene::kSignHome[lane].x, 0.0f, scene::kSignHome[lane].z));
@@ -334,7 +349,7 @@ TEST(GameSceneDebugControls, ShownWhenAskedForEachWithItsField) {
 // A tap on a control does not also press a floor pad (the floor reads every tap): no
 // control but the full-screen tutorial pages lies over a pad.
 TEST_F(GameSceneLayoutTest, NoControlCoversAFloorPad) {
-  for (int lane = 1; lane <= kLanes; ++lane) {
+  for (int lane = 1; lane <= kLaneCount; ++lane) {
     const Collider& pad = *FloorButton(lane).GetComponent<Collider>();
     const Bounds box = pad.WorldBounds();
     Rect on_screen{ScreenOf(box.max), ScreenOf(box.max)};
@@ -357,7 +372,7 @@ TEST_F(GameSceneLayoutTest, NoControlCoversAFloorPad) {
 }
 
 TEST_F(GameSceneLayoutTest, ATapOnAFloorButtonsScreenPointReachesThatButton) {
-  for (int lane = 1; lane <= kLanes; ++lane) {
+  for (int lane = 1; lane <= kLaneCount; ++lane) {
     SCOPED_TRACE("lane " + std::to_string(lane));
     Node& button = FloorButton(lane);
     EXPECT_EQ(TapAt(button.WorldPosition()), &button);
@@ -370,15 +385,15 @@ TEST_F(GameSceneLayoutTest, ATapOnAPickupsScreenPointReachesThatPickup) {
   Node& rows = *gm().SignsParent;
   gm().LaserBeam->SetActive(true);
   for (int r = 0; r < rows.ChildCount(); ++r) {
-    for (int slot = 0; slot < kLanes; ++slot) rows.Child(r).Child(slot).SetActive(true);
+    for (int slot = 0; slot < kLaneCount; ++slot) rows.Child(r).Child(slot).SetActive(true);
   }
   for (int r = 0; r < rows.ChildCount(); ++r) {
-    for (int lane = 0; lane < kLanes; ++lane) {
-      for (int pickup_slot : {scene::kWormholeSlot, scene::kBombSlot}) {
+    for (int lane = 0; lane < kLaneCount; ++lane) {
+      for (const RowSlot pickup_slot : {RowSlot::kWormhole, RowSlot::kBomb}) {
         SCOPED_TRACE("row " + std::to_string(r) + " lane " + std::to_string(lane + 1) + " slot " +
-                     std::to_string(pickup_slot));
+                     std::to_string(Index(pickup_slot)));
         Node& row = rows.Child(r);
-        Node& pickup = row.Child(pickup_slot);
+        Node& pickup = row.Child(Index(pickup_slot));
         row.Child(lane).SetActive(false);  // a pickup never shares its lane with a sign
         pickup.SetLocalPosition({scene::kSignHome[lane].x, -0.1f, -2.6f});
         pickup.SetActive(true);
@@ -421,8 +436,8 @@ TEST_F(GameSceneLayoutTest, EveryAnimationReachesItsTargetsAndItsEventsTheirRece
 // The six lane moves run from one rest position to the other and end the move.
 TEST_F(GameSceneLayoutTest, GunMovesRunBetweenRestPositions) {
   const AnimatorController& moves = *gm().guns[0]->GetNode().RequireComponent<Animator>().controller;
-  for (int from = 1; from <= kLanes; ++from) {
-    for (int to = 1; to <= kLanes; ++to) {
+  for (int from = 1; from <= kLaneCount; ++from) {
+    for (int to = 1; to <= kLaneCount; ++to) {
       const ClipRef clip = moves.ClipFor(from * 10 + to);
       if (from == to) {
         EXPECT_EQ(clip, nullptr);
@@ -461,7 +476,7 @@ TEST_P(BulletReachTest, ABulletMeetsTheSignOfItsLaneOnly) {
   gm().SetEnabled(false);  // no row or bullet passes: this is about the geometry alone
   constexpr int kRow = 2;
   Row(kRow).SetLocalPosition({0.0f, height - scene::kSignHome[0].y, 0.0f});
-  for (int lane = 1; lane <= kLanes; ++lane) {
+  for (int lane = 1; lane <= kLaneCount; ++lane) {
     SCOPED_TRACE("lane " + std::to_string(lane));
     Node& bullet = gm().bulletsParent->Child(lane - 1).Child(0);
     const float below = height - 1.5f - bullet.Parent()->WorldPosition().y;
@@ -469,7 +484,7 @@ TEST_P(BulletReachTest, ABulletMeetsTheSignOfItsLaneOnly) {
     auto& probe = bullet.AddComponent<ContactProbe>();
     bullet.SetTag("Probe");  // the signs only act on "Bullet": they leave it flying
     bullet.SetActive(true);
-    for (int l = 1; l <= kLanes; ++l) SignNode(kRow, l).SetActive(true);
+    for (int l = 1; l <= kLaneCount; ++l) SignNode(kRow, l).SetActive(true);
     // Faster than the fastest bullets of long runs: 0.2 units a frame.
     for (float y = below; y < height + 1.5f; y += 0.2f) {
       bullet.SetLocalPosition({0.0f, y, 0.0f});
@@ -478,15 +493,14 @@ TEST_P(BulletReachTest, ABulletMeetsTheSignOfItsLaneOnly) {
     ASSERT_EQ(probe.met.size(), 1u);
     EXPECT_EQ(probe.met[0], &SignNode(kRow, lane));
     bullet.SetActive(false);
-    for (int l = 1; l <= kLanes; ++l) SignNode(kRow, l).SetActive(false);
+    for (int l = 1; l <= kLaneCount; ++l) SignNode(kRow, l).SetActive(false);
   }
 }
 
 // From just above the floor, through the lowest height the rows bring a sign to (row 1.5),
 // the firing and laser heights, to the hit limit.
 INSTANTIATE_TEST_SUITE_P(SignHeights, BulletReachTest,
-                         ::testing::Values(0.3f, 0.7f, 1.4f, 2.2f, 4.2f, 6.0f,
-                                           scene::kSignHitLimit));
+                         ::testing::Values(0.3f, 0.7f, 1.4f, 2.2f, 4.2f, 6.0f, kSignHitLimit));
 
 }  // namespace
 }  // namespace sky

@@ -48,10 +48,10 @@ TEST_F(SceneAnimationsTest, ABeamStrikesItsLaneAndThenItsSignLeaves) {
   gm().SetEnabled(false);  // the board stands still: only the beam plays
   Node& sign = SignNode(1, 2);
   sign.SetActive(true);
-  Node& beam = sign.Child(4);
+  Node& beam = sign.Child(Index(SignPart::kBeam));
   beam.SetActive(true);
   Step();
-  EXPECT_FALSE(beam.Child(0).ActiveSelf());  // the armed marker goes out as it fires
+  EXPECT_FALSE(beam.Child(Index(BeamPart::kArmedMarker)).ActiveSelf());  // goes out as it fires
   Step(Frames(scene::kBeamStrikeSeconds) - 1);
   EXPECT_EQ(FirstGun().location, 0);
   EXPECT_FALSE(FirstGun().GetNode().ActiveSelf());

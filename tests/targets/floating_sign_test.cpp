@@ -27,8 +27,6 @@ class FloatingSignTest : public test::BoardTest {
     PlaceRow(kRow, kPlayHeight);
   }
 
-  Node& Child(const FloatingSign& sign, int index) const { return sign.GetNode().Child(index); }
-
   // A shown bullet of a lane without a gun, so no bullet pass dresses or hides it again.
   Collider& ABullet() {
     Node& bullet = BulletNode(1, 0);
@@ -55,9 +53,9 @@ TEST_F(FloatingSignTest, ResetDressesTheSignByKindAndSlot) {
     FloatingSign& sign = Sign(kRow, c.lane);
     Node& node = sign.GetNode();
     node.SetLocalPosition({0.7f, 0.1f, 0.0f});  // moved off home by a lane shift
-    node.Child(3).SetActive(true);
-    node.Child(4).SetActive(true);
-    node.Child(4).Child(0).SetActive(false);
+    sign.Part(SignPart::kBreakEffect).SetActive(true);
+    sign.Part(SignPart::kBeam).SetActive(true);
+    sign.Part(SignPart::kBeam).Child(Index(BeamPart::kArmedMarker)).SetActive(false);
     gm().signKindsNumber = c.kinds;
     gm().signMin = 10;
     gm().signMax = 16;
@@ -72,13 +70,16 @@ TEST_F(FloatingSignTest, ResetDressesTheSignByKindAndSlot) {
     EXPECT_EQ(sign.coin, c.coin);
     EXPECT_EQ(Label(sign), std::to_string(c.times));
     const size_t kind = c.type == 1 ? 0 : 1;
-    EXPECT_EQ(node.Child(2).RequireComponent<ParticleSystem>().material, gm().ParticleEfMat[kind]);
-    EXPECT_EQ(node.Child(1).Child(0).RequireComponent<SpriteRenderer>().sprite,
+    EXPECT_EQ(sign.Part(SignPart::kParticles).RequireComponent<ParticleSystem>().material,
+              gm().ParticleEfMat[kind]);
+    EXPECT_EQ(sign.Part(SignPart::kCountLabel).Child(0).RequireComponent<SpriteRenderer>().sprite,
               gm().SignShapes[kind]);
-    for (int shown : {0, 1, 2}) EXPECT_TRUE(node.Child(shown).ActiveSelf()) << shown;
-    EXPECT_FALSE(node.Child(3).ActiveSelf());
-    EXPECT_FALSE(node.Child(4).ActiveSelf());
-    EXPECT_TRUE(node.Child(4).Child(0).ActiveSelf());
+    for (const SignPart shown : {SignPart::kBody, SignPart::kCountLabel, SignPart::kParticles}) {
+      EXPECT_TRUE(sign.Part(shown).ActiveSelf()) << Index(shown);
+    }
+    EXPECT_FALSE(sign.Part(SignPart::kBreakEffect).ActiveSelf());
+    EXPECT_FALSE(sign.Part(SignPart::kBeam).ActiveSelf());
+    EXPECT_TRUE(sign.Part(SignPart::kBeam).Child(Index(BeamPart::kArmedMarker)).ActiveSelf());
     EXPECT_TRUE(ColliderOf(node).IsEnabled());
     EXPECT_TRUE(node.ActiveSelf());
     EXPECT_EQ(gm().UfoNumber, 4);  // it was out of play
@@ -137,9 +138,9 @@ TEST_F(FloatingSignTest, BulletScoresItsWholeDamageAndBreaksTheSign) {
   EXPECT_EQ(gm().Score, 105);
   EXPECT_EQ(gm().ScoreTxt->text, "21");
   // The break starts at once: effect on, beam and label off.
-  EXPECT_TRUE(Child(sign, 3).ActiveSelf());
-  EXPECT_FALSE(Child(sign, 4).ActiveSelf());
-  EXPECT_FALSE(Child(sign, 1).ActiveSelf());
+  EXPECT_TRUE(sign.Part(SignPart::kBreakEffect).ActiveSelf());
+  EXPECT_FALSE(sign.Part(SignPart::kBeam).ActiveSelf());
+  EXPECT_FALSE(sign.Part(SignPart::kCountLabel).ActiveSelf());
   // The label runs down one a frame to the count.
   std::vector<std::string> shown;
   for (int i = 0; i < 5; ++i) {
@@ -148,13 +149,13 @@ TEST_F(FloatingSignTest, BulletScoresItsWholeDamageAndBreaksTheSign) {
   }
   EXPECT_EQ(shown, (std::vector<std::string>{"2", "1", "0", "-1", "-2"}));
   EXPECT_EQ(gm().UfoDestroyed, 0);
-  EXPECT_TRUE(Child(sign, 0).ActiveSelf());
+  EXPECT_TRUE(sign.Part(SignPart::kBody).ActiveSelf());
 
   StepSeconds(0.1f);
   EXPECT_EQ(Label(sign), "-2");
   EXPECT_EQ(gm().UfoDestroyed, 1);
-  EXPECT_FALSE(Child(sign, 0).ActiveSelf());
-  EXPECT_FALSE(Child(sign, 2).ActiveSelf());
+  EXPECT_FALSE(sign.Part(SignPart::kBody).ActiveSelf());
+  EXPECT_FALSE(sign.Part(SignPart::kParticles).ActiveSelf());
   EXPECT_FALSE(ColliderOf(sign.GetNode()).IsEnabled());
   EXPECT_TRUE(gm().sound_ufodestroy->IsPlaying());
   EXPECT_TRUE(logs.Contains("ShowAndSetLevel lnext:6   des:1   num:2"));
@@ -218,7 +219,7 @@ TEST_F(FloatingSignTest, ScoreAndDamageByCause) {
     EXPECT_EQ(gm().Score, c.scoreGain);
     EXPECT_EQ(sign.times, c.timesAfter);
     EXPECT_EQ(Label(sign), c.label);
-    EXPECT_EQ(Child(sign, 3).ActiveSelf(), c.breaks);
+    EXPECT_EQ(sign.Part(SignPart::kBreakEffect).ActiveSelf(), c.breaks);
     EXPECT_EQ(logs.CountPrefix("SignHit"), cause == "Bullet" ? 0 : 1);
     // The laser and the bomb leave the score text for the next bullet hit.
     EXPECT_EQ(gm().ScoreTxt->text, cause == "Bullet" ? "0" : "before");
@@ -296,8 +297,8 @@ TEST_F(FloatingSignTest, SignReusedBeforeItsBreakPaysOffPaysNothing) {
   EXPECT_EQ(gm().coin, coin);
   EXPECT_EQ(gm().UfoDestroyed, 0);
   EXPECT_TRUE(sign.GetNode().ActiveSelf());
-  EXPECT_TRUE(Child(sign, 0).ActiveSelf());
-  EXPECT_TRUE(Child(sign, 1).ActiveSelf());
+  EXPECT_TRUE(sign.Part(SignPart::kBody).ActiveSelf());
+  EXPECT_TRUE(sign.Part(SignPart::kCountLabel).ActiveSelf());
   EXPECT_EQ(Label(sign), "12");
   EXPECT_EQ(gm().minFS[0], nullptr);
 }
@@ -314,7 +315,7 @@ TEST_F(FloatingSignTest, SignReusedWhileGonePaidOnceAndStaysInPlay) {
   EXPECT_EQ(gm().coin, coin + 3);
   EXPECT_EQ(gm().UfoDestroyed, 1);
   EXPECT_TRUE(sign.GetNode().ActiveSelf());
-  EXPECT_TRUE(Child(sign, 0).ActiveSelf());
+  EXPECT_TRUE(sign.Part(SignPart::kBody).ActiveSelf());
   EXPECT_EQ(Label(sign), "12");
 }
 

@@ -14,7 +14,6 @@ namespace sky {
 namespace {
 
 constexpr int kBeamRow = 1;
-constexpr int kBeamChild = 4;
 const glm::vec3 kRest[] = {{-1.95f, 0.2f, 2.07f}, {0.0f, 0.2f, 3.58f}, {1.95f, 0.2f, 2.07f}};
 
 class HazardsSceneTest : public test::GameSceneTest {
@@ -40,7 +39,7 @@ class HazardsSceneTest : public test::GameSceneTest {
   void FireBeam(int lane) {
     Row(kBeamRow).SetLocalPosition({0.0f, 3.0f, 0.0f});
     SignNode(kBeamRow, lane).SetActive(true);
-    SignNode(kBeamRow, lane).Child(kBeamChild).SetActive(true);
+    SignNode(kBeamRow, lane).Child(Index(SignPart::kBeam)).SetActive(true);
   }
   bool GameOverShown() const { return menu().gameOverPanel->ActiveSelf(); }
   void StepSeconds(double seconds) { Step(static_cast<int>(seconds * 60.0 + 0.5)); }
