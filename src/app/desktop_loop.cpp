@@ -46,11 +46,15 @@ int DesktopLoop::Run() {
   while (frames_ != last && HandleEvents()) {
     const uint64_t start = SDL_GetPerformanceCounter();
     FollowWindowSize();
-    const bool idle = Idle();
-    if (idle) {
-      TickWithoutDrawing();
-    } else {
+    bool idle = false;
+    if (!Idle()) {
       TickAndDraw();
+    } else if (!TickWithoutDrawing()) {
+      // A sequence went on in the idle tick (a condition came true): it may have changed the
+      // picture, so that frame is drawn after all.
+      DrawNow();
+    } else {
+      idle = true;
     }
     ++frames_;
     if (frames_ == last && screenshot && !WriteScreenshot()) return 1;
@@ -87,15 +91,26 @@ bool DesktopLoop::Idle() const {
 void DesktopLoop::TickAndDraw() {
   const int64_t drawn = renderer_.FramesDrawn();
   world_.Tick(NextDelta());
-  if (renderer_.FramesDrawn() == drawn) renderer_.Draw(world_);
+  if (renderer_.FramesDrawn() == drawn) {
+    DrawNow();
+  } else {
+    last_drawn_ = SDL_GetPerformanceCounter();
+  }
+}
+
+void DesktopLoop::DrawNow() {
+  renderer_.Draw(world_);
   last_drawn_ = SDL_GetPerformanceCounter();
 }
 
 // The world goes on (its real clock, the network, the ads); the picture stays as it is.
-void DesktopLoop::TickWithoutDrawing() {
+// False when a sequence ran a step in the tick: the frame has to be drawn.
+bool DesktopLoop::TickWithoutDrawing() {
+  const uint64_t steps = world_.Sequences().StepsRun();
   world_.RemoveSystem(Stage::kRender, &renderer_);
   world_.Tick(NextDelta());
   world_.AddSystem(Stage::kRender, &renderer_);
+  return world_.Sequences().StepsRun() == steps;
 }
 
 void DesktopLoop::Handle(const SDL_Event& event) {

@@ -12,7 +12,8 @@
 // An idle frame (one that cannot change what is shown: no event came, scaled time stands
 // still, and no sequence or animator goes on in real time) still ticks the world but neither
 // draws nor swaps, so the window keeps showing the last frame, and the loop then waits for an
-// event or the next frame's time. A frame is drawn at least every kIdleRedraw seconds all the
+// event or the next frame's time; when a sequence ran a step in that tick after all (a
+// condition came true), the frame is drawn. A frame is drawn at least every kIdleRedraw seconds all the
 // same, as a component's Update may change what is shown on its own.
 
 #include <cstdint>
@@ -49,7 +50,8 @@ class DesktopLoop {
   void LogFirstFrame() const;
   bool Idle() const;
   void TickAndDraw();
-  void TickWithoutDrawing();
+  bool TickWithoutDrawing();
+  void DrawNow();
   void Pace(uint64_t frame_start, bool idle) const;
 
   World& world_;

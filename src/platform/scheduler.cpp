@@ -171,6 +171,7 @@ void Scheduler::Enqueue(SequenceState* s, WaitKind kind, double until, WaitCondi
 }
 
 void Scheduler::Resume(SequenceState* s) {
+  ++steps_run_;
   s->running = true;
   s->handle.resume();
   s->running = false;
@@ -257,11 +258,11 @@ void Scheduler::RunFrameWaits() {
 }
 
 bool Scheduler::StandsStill() const {
-  const auto waits_scaled = [](const SequenceState* s) {
-    return !s->handle || s->kind == WaitKind::kScaled;
+  const auto still = [](const SequenceState* s) {
+    return !s->handle || s->kind == WaitKind::kScaled || s->kind == WaitKind::kCondition;
   };
-  return std::all_of(frame_waits_.begin(), frame_waits_.end(), waits_scaled) &&
-         std::all_of(end_of_frame_.begin(), end_of_frame_.end(), waits_scaled);
+  return std::all_of(frame_waits_.begin(), frame_waits_.end(), still) &&
+         std::all_of(end_of_frame_.begin(), end_of_frame_.end(), still);
 }
 
 void Scheduler::RunEndOfFrame() {

@@ -154,9 +154,10 @@ TEST_F(EngineTest, ScaledWaitsStandStillAtTimeScaleZeroRealOnesDoNot) {
   EXPECT_EQ(scaled.steps, 1);
 }
 
-// What the desktop loop asks before it leaves a frame undrawn: only waits on scaled seconds
-// stand still at time scale 0.
-TEST_F(EngineTest, OnlySequencesWaitingOnScaledSecondsStandStill) {
+// What the desktop loop asks before it leaves a frame undrawn: at time scale 0 waits on scaled
+// seconds stand still, and so do conditions until something else makes them true (a step
+// that runs all the same shows in StepsRun()).
+TEST_F(EngineTest, OnlyScaledAndConditionWaitsStandStill) {
   const bool never = false;
   struct Case {
     const char* name;
@@ -166,7 +167,7 @@ TEST_F(EngineTest, OnlySequencesWaitingOnScaledSecondsStandStill) {
   const Case cases[] = {
       {"scaled", [](Stepper& s, const bool&) { return s.Scaled(5); }, true},
       {"real", [](Stepper& s, const bool&) { return s.Real(5); }, false},
-      {"condition", [](Stepper& s, const bool& flag) { return s.Until(flag); }, false},
+      {"condition", [](Stepper& s, const bool& flag) { return s.Until(flag); }, true},
       {"next frame", [](Stepper& s, const bool&) { return s.Forever(); }, false},
   };
   for (const Case& c : cases) {
