@@ -3,8 +3,9 @@
 //   build/release/bench/skylanes_bench --benchmark_filter=Simulation
 
 #include <benchmark/benchmark.h>
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -16,13 +17,19 @@
 namespace sky {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr int kTenMinutes = 10 * 60 * 60;
 
+// The CPU time this thread has used: what one core gives, however busy the machine is.
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 // Ten minutes of play from a first launch, as fast as it goes: menus, level-ups, ads,
-// game overs and reloads included, the autoplay's looking and deciding too.
-// The median over the sessions, one seed each.
+// game overs and reloads included, the autoplay's looking and deciding too. Frames per
+// second of the thread's CPU time, the median and the lowest over the sessions, one seed
+// each.
 void BM_SimulationFramesPerSecond(benchmark::State& state) {
   uint64_t seed = 1;
   std::vector<double> rates;
@@ -30,11 +37,12 @@ void BM_SimulationFramesPerSecond(benchmark::State& state) {
     state.PauseTiming();
     bench::HeadlessGame game(seed++);
     state.ResumeTiming();
-    const Clock::time_point start = Clock::now();
+    const double start = ThreadSeconds();
     for (int i = 0; i < kTenMinutes; ++i) game.Frame();
-    rates.push_back(kTenMinutes / std::chrono::duration<double>(Clock::now() - start).count());
+    rates.push_back(kTenMinutes / (ThreadSeconds() - start));
   }
   state.counters["frames_per_second"] = bench::Median(rates);
+  state.counters["min_frames_per_second"] = *std::min_element(rates.begin(), rates.end());
 }
 BENCHMARK(BM_SimulationFramesPerSecond)->Iterations(10)->Unit(benchmark::kMillisecond);
 
