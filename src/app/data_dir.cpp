@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "platform/private_files.h"
+
 namespace sky {
 namespace {
 
@@ -32,7 +34,7 @@ std::filesystem::path ResolveDataDir(const std::string& requested) {
     if (dir.empty()) return {};
   }
   std::error_code error;
-  std::filesystem::create_directories(dir, error);
+  CreatePrivateFolder(dir, error);
   if (error || !std::filesystem::is_directory(dir)) return {};
   return dir;
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/button_shortcuts.h"
+#include "app/key_controls.h"
 #include "platform/animator.h"
 #include "platform/log.h"
 #include "platform/sdl_gl/gl_renderer.h"
@@ -29,12 +30,13 @@ double SecondsSince(uint64_t counter) {
 }  // namespace
 
 DesktopLoop::DesktopLoop(World& world, SdlWindow& window, GlRenderer& renderer,
-                         SdlPointer& pointer, const Options& options, bool fixed_step,
-                         uint64_t started)
+                         SdlPointer& pointer, KeyControls& keys, const Options& options,
+                         bool fixed_step, uint64_t started)
     : world_(world),
       window_(window),
       renderer_(renderer),
       pointer_(pointer),
+      keys_(keys),
       options_(options),
       fixed_step_(fixed_step),
       started_(started) {}
@@ -127,14 +129,12 @@ void DesktopLoop::Handle(const SDL_Event& event) {
       }
       return;
     case SDL_KEYDOWN:
-      if (event.key.repeat) return;
-      if (event.key.keysym.sym == SDLK_ESCAPE) TogglePause(world_);
-      if (event.key.keysym.sym == SDLK_m) ClickShownButton(world_, "SoundTrigger");
-      if (event.key.keysym.sym == SDLK_F11) window_.ToggleFullscreen();
-      return;
+      if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) window_.ToggleFullscreen();
+      break;
     default:
       pointer_.Handle(event);
   }
+  if (const std::optional<GameKey> key = device_keys_.Read(event)) keys_.Press(*key);
 }
 
 void DesktopLoop::FollowWindowSize() {

@@ -1,9 +1,10 @@
 #pragma once
 // The frame loop of the desktop window: events, one world tick, drawing, the swap.
 //
-// Each frame: SDL's events (mouse and touch to the pointer; Escape pauses or resumes a run,
-// M switches the sound, F11 full screen; a window that loses focus pauses the run, as a
-// phone game pauses in the background); the screen follows the window's drawable size;
+// Each frame: SDL's events (mouse and touch to the pointer; keys and game controllers to
+// the key controls, device_keys.h, which enter the game with the pointer; F11 full
+// screen; a window that loses focus pauses the run, as a phone game pauses in the
+// background); the screen follows the window's drawable size;
 // one tick with the frame's real delta (Time caps it) or, on a driver with no screen to pace
 // against, the fixed --dt; the picture, drawn by the renderer in the tick or after it while
 // the world is suspended; with --screenshot the last frame is written as PNG; the swap,
@@ -19,6 +20,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/device_keys.h"
 #include "app/options.h"
 
 union SDL_Event;
@@ -26,6 +28,7 @@ union SDL_Event;
 namespace sky {
 
 class GlRenderer;
+class KeyControls;
 class SdlPointer;
 class SdlWindow;
 class World;
@@ -35,7 +38,7 @@ class DesktopLoop {
   // `started`: SDL's performance counter when the program started, for the log line that
   // tells how long the first frame took to reach the screen.
   DesktopLoop(World& world, SdlWindow& window, GlRenderer& renderer, SdlPointer& pointer,
-              const Options& options, bool fixed_step, uint64_t started);
+              KeyControls& keys, const Options& options, bool fixed_step, uint64_t started);
 
   // Until the window closes or the frames asked for are done. The process exit code: 0, or
   // 1 when the screenshot could not be written.
@@ -58,6 +61,8 @@ class DesktopLoop {
   SdlWindow& window_;
   GlRenderer& renderer_;
   SdlPointer& pointer_;
+  KeyControls& keys_;
+  DeviceKeys device_keys_;
   const Options& options_;
   bool fixed_step_;
   bool focused_ = false;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/desktop_loop.h"
+#include "app/key_controls.h"
 #include "app/session.h"
 #include "app/state_dump.h"
 #include "platform/ads/ad_network.h"
@@ -54,17 +55,20 @@ int RunWindow(const Options& options, Session& session, uint64_t started) {
   ad_settings.enabled = options.ads;
   AdNetwork ads(ad_settings);
   SdlPointer pointer;
+  KeyControls keys(pointer, &ads);
   Services services = session.BaseServices();
-  services.pointer = &pointer;
+  services.pointer = &keys;
   services.ads = &ads;
   services.audio = sound.get();
   World world(services);
+  keys.Attach(world);
   world.AddSystem(Stage::kAds, &ads);
   world.AddSystem(Stage::kRender, &renderer);
   RegisterScenes(world, SceneOptions{.debug_controls = options.debug_controls});
   world.LoadSceneNow(0);
   const bool fixed_step = IsOffscreenDriver(SDL_GetCurrentVideoDriver());
-  int code = DesktopLoop(world, *window, renderer, pointer, options, fixed_step, started).Run();
+  DesktopLoop loop(world, *window, renderer, pointer, keys, options, fixed_step, started);
+  int code = loop.Run();
   if (!WriteStateIfAsked(world, options.state_file)) code = 1;
   return code;
 }
@@ -82,7 +86,7 @@ int RunDesktop(const Options& options) {
   }
   // The session outlives the world, so closing the window saves what the store holds.
   const std::unique_ptr<Session> session = Session::Open(options);
-  if (!session) return 1;
+  if (!session) return kSessionUnusable;
   try {
     return RunWindow(options, *session, started);
   } catch (const std::exception& e) {

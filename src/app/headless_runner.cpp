@@ -126,7 +126,7 @@ int RunHeadless(const Options& options) {
   LoadedScript loaded = LoadScript(options.input_file);
   if (loaded.exit_code) return *loaded.exit_code;
   const std::unique_ptr<Session> session = Session::Open(options);
-  if (!session) return 1;
+  if (!session) return kSessionUnusable;
   std::signal(SIGINT, RequestStop);
   std::signal(SIGTERM, RequestStop);
   AdNetwork ads(AdsFor(options, loaded.script));

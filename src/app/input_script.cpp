@@ -22,6 +22,14 @@ std::vector<std::string_view> Words(std::string_view line) {
   return words;
 }
 
+// A word of the script as an error quotes it: a line can be as long as a file, and an
+// error message is read on a terminal.
+std::string Quoted(std::string_view word) {
+  constexpr size_t kQuotedChars = 60;
+  if (word.size() <= kQuotedChars) return "'" + std::string(word) + "'";
+  return "'" + std::string(word.substr(0, kQuotedChars)) + "...'";
+}
+
 // The whole word as a number, or nothing.
 template <class T>
 std::optional<T> Number(std::string_view word) {
@@ -43,7 +51,7 @@ class LineReader {
     step.when = When();
     step.action = Action();
     step.target = Target();
-    if (next_ < words_.size()) Fail("unexpected '" + std::string(words_[next_]) + "' after the target");
+    if (next_ < words_.size()) Fail("unexpected " + Quoted(words_[next_]) + " after the target");
     return step;
   }
 
@@ -60,7 +68,7 @@ class LineReader {
     if (word == "on") return Event();
     const std::optional<int64_t> frame = Number<int64_t>(word);
     if (!frame || *frame < 0) {
-      Fail("'" + std::string(word) + "' is neither a frame number (0 or more) nor 'on EVENT'");
+      Fail(Quoted(word) + " is neither a frame number (0 or more) nor 'on EVENT'");
     }
     return *frame;
   }
@@ -72,7 +80,7 @@ class LineReader {
     if (word == "tutorial") return ScriptEvent::kTutorial;
     if (word == "gameover") return ScriptEvent::kGameOver;
     if (word == "ad") return ScriptEvent::kAd;
-    Fail("unknown event '" + std::string(word) + "' (menu, levelup, tutorial, gameover or ad)");
+    Fail("unknown event " + Quoted(word) + " (menu, levelup, tutorial, gameover or ad)");
   }
 
   ScriptAction Action() {
@@ -80,7 +88,7 @@ class LineReader {
     if (word == "press") return ScriptAction::kPress;
     if (word == "release") return ScriptAction::kRelease;
     if (word == "tap") return ScriptAction::kTap;
-    Fail("unknown action '" + std::string(word) + "' (press, release or tap)");
+    Fail("unknown action " + Quoted(word) + " (press, release or tap)");
   }
 
   ScriptTarget Target() {
@@ -101,7 +109,8 @@ class LineReader {
       const float x = Coordinate("x");
       target.point = {x, Coordinate("y")};
     } else {
-      Fail("unknown target '" + std::string(word) + "' (lane N, bomb, wormhole, button NAME or point X Y)");
+      Fail("unknown target " + Quoted(word) +
+           " (lane N, bomb, wormhole, button NAME or point X Y)");
     }
     return target;
   }
@@ -110,7 +119,7 @@ class LineReader {
     const std::string_view word = Take("lane number");
     const std::optional<int> lane = Number<int>(word);
     if (!lane || *lane < 1 || *lane > kLaneCount)
-      Fail("no lane '" + std::string(word) + "' (1 to 3)");
+      Fail("no lane " + Quoted(word) + " (1 to 3)");
     return *lane;
   }
 
@@ -118,7 +127,7 @@ class LineReader {
     const std::string_view word = Take("button name");
     const bool known = word == kCloseAdButton ||
                        std::find(buttons_.begin(), buttons_.end(), word) != buttons_.end();
-    if (!known) Fail("unknown button '" + std::string(word) + "'");
+    if (!known) Fail("unknown button " + Quoted(word));
     return std::string(word);
   }
 
@@ -126,7 +135,7 @@ class LineReader {
     const std::string_view word = Take(axis);
     const std::optional<float> value = Number<float>(word);
     if (!value || !std::isfinite(*value)) {
-      Fail("'" + std::string(word) + "' is not a screen " + axis + " in pixels");
+      Fail(Quoted(word) + " is not a screen " + axis + " in pixels");
     }
     return *value;
   }

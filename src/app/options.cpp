@@ -2,47 +2,85 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
 #include <iostream>
+#include <limits>
+#include <optional>
+#include <string_view>
+#include <system_error>
+
+#include "platform/curl/record_server_url.h"
 
 namespace sky {
 namespace {
 
 // Validators whose messages say what is wanted, not the whole range of a double.
 
-// A whole number of `least` or more.
-CLI::Validator WholeNumber(int64_t least) {
-  const std::string wanted = "N>=" + std::to_string(least);
-  return CLI::Validator(
-      [least](std::string& text) -> std::string {
-        int64_t value = 0;
-        const bool ok = CLI::detail::lexical_cast(text, value) && value >= least;
-        return ok ? std::string()
-                  : "'" + text + "' is not a whole number of " + std::to_string(least) + " or more";
-      },
-      wanted);
+// The whole text as a decimal number of `least` or more that fits T, or nothing: digits
+// only, so that "010" is ten, and "0x8", "-1" or "+1" no number at all.
+template <class T>
+std::optional<T> Decimal(std::string_view text, T least) {
+  const bool digits = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+    return c >= '0' && c <= '9';
+  });
+  T value{};
+  if (!digits) return std::nullopt;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < least) {
+    return std::nullopt;
+  }
+  return value;
 }
 
+// A whole number of `least` or more, up to T's largest. The text is handed on without
+// leading zeros, which CLI11 would read as an octal number.
+template <class T>
+CLI::Validator WholeNumber(T least) {
+  const std::string range =
+      std::to_string(least) + " to " + std::to_string(std::numeric_limits<T>::max());
+  return CLI::Validator(
+      [least, range](std::string& text) -> std::string {
+        const std::optional<T> value = Decimal(text, least);
+        if (!value) return "'" + text + "' is not a whole number from " + range;
+        text = std::to_string(*value);
+        return std::string();
+      },
+      "N>=" + std::to_string(least));
+}
+
+// A positive decimal number: no hexadecimal, no infinity.
 CLI::Validator PositiveSeconds() {
   return CLI::Validator(
       [](std::string& text) -> std::string {
         double value = 0;
-        const bool ok = CLI::detail::lexical_cast(text, value) && value > 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        const bool ok = error == std::errc() && end == text.data() + text.size() &&
+                        std::isfinite(value) && value > 0;
         return ok ? std::string() : "'" + text + "' is not a positive number of seconds";
       },
       "SECONDS>0");
 }
 
-// The record server: HTTPS anywhere, plain HTTP only on this machine, where no one can
-// read the device's identifier on the way.
+// A folder that may not exist yet, which is then made; never a file.
+CLI::Validator FolderPath() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        std::error_code error;
+        const auto status = std::filesystem::status(text, error);
+        const bool file = std::filesystem::exists(status) && !std::filesystem::is_directory(status);
+        return file ? "'" + text + "' is a file, not a folder" : std::string();
+      },
+      "DIR");
+}
+
+// The record server: HTTPS anywhere, plain HTTP only on this machine.
 CLI::Validator RecordServerUrl() {
   return CLI::Validator(
       [](std::string& url) -> std::string {
-        const bool secure = url.starts_with("https://");
-        const bool loopback = url.starts_with("http://127.0.0.1") ||
-                              url.starts_with("http://localhost") || url.starts_with("http://[::1]");
-        if (!secure && !loopback) {
-          return "'" + url + "' is not an https:// address (plain http is for 127.0.0.1 only)";
-        }
+        if (std::string problem = RecordServerUrlProblem(url); !problem.empty()) return problem;
         if (!url.ends_with("/")) url += '/';  // request paths are appended directly
         return std::string();
       },
@@ -57,14 +95,16 @@ ParseResult ParseOptions(int argc, char** argv) {
   CLI::App app{"Sky Lanes: numbered signs descend three lanes; move your guns and break them."};
   app.add_flag("--headless", o.headless, "Run without a window or sound");
   app.add_option("--frames", o.frames, "Run this many frames, then exit")
-      ->check(WholeNumber(0));
+      ->transform(WholeNumber<int64_t>(0));
   app.add_option("--dt", o.dt, "Fixed frame step of headless runs, in seconds (default 1/60)")
       ->check(PositiveSeconds());
   app.add_flag("--realtime", o.realtime,
                "Headless: keep the wall clock's pace also with --frames (network, watching logs)");
-  app.add_option("--seed", o.seed, "Seed of the random numbers (default: from the clock)");
+  app.add_option("--seed", o.seed, "Seed of the random numbers (default: from the clock)")
+      ->transform(WholeNumber<uint64_t>(0));
   app.add_option("--data-dir", o.data_dir,
-                 "Folder for saved progress and the log (default: the per-user data folder)");
+                 "Folder for saved progress and the log (default: the per-user data folder)")
+      ->check(FolderPath());
   app.add_option("--log", o.log_file, "File for the raw log lines (default: DATA_DIR/skylanes.log)");
   app.add_flag("--verbose", o.verbose, "Also write the log to standard error");
   app.add_option("--state", o.state_file, "Write the game's state at exit to FILE, as JSON");
@@ -76,7 +116,7 @@ ParseResult ParseOptions(int argc, char** argv) {
           ->needs("--headless")
           ->excludes(input);
   app.add_option("--runs", o.runs, "With --autoplay: play N runs, print a summary and exit")
-      ->check(WholeNumber(1))
+      ->transform(WholeNumber<int64_t>(1))
       ->needs(autoplay);
   app.add_option_function<std::string>(
          "--ads", [&o](const std::string& value) { o.ads = value == "on"; },

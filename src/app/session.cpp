@@ -37,18 +37,32 @@ std::unique_ptr<Session> Session::Open(const Options& options) {
     std::cerr << "skylanes: cannot use the data folder '" << options.data_dir << "'\n";
     return nullptr;
   }
-  return std::unique_ptr<Session>(new Session(options, std::move(data_dir)));
+  const std::string log_file = LogFile(options, data_dir);
+  auto file_log = std::make_unique<FileLogSink>(log_file);
+  if (!file_log->IsOpen()) {
+    std::cerr << "skylanes: cannot open the log file '" << log_file
+              << "': " << file_log->OpenError() << "\n";
+    return nullptr;
+  }
+  return std::unique_ptr<Session>(new Session(options, std::move(data_dir), std::move(file_log)));
 }
 
-Session::Session(const Options& options, std::filesystem::path data_dir)
+Session::Session(const Options& options, std::filesystem::path data_dir,
+                 std::unique_ptr<FileLogSink> file_log)
     : data_dir_(std::move(data_dir)),
-      file_log_(LogFile(options, data_dir_)),
+      file_log_(std::move(file_log)),
       verbose_(options.verbose),
       random_(Seed(options)),
       record_server_url_(options.record_server) {
-  Log::AddSink(&file_log_);
+  Log::AddSink(file_log_.get());
   if (verbose_) Log::AddSink(&stderr_log_);
-  prefs_ = SqlitePreferenceStore::Open(data_dir_ / "prefs.db");
+  std::unique_ptr<SqlitePreferenceStore> prefs =
+      SqlitePreferenceStore::Open(data_dir_ / "prefs.db");
+  // Once where the player looks; --verbose shows the log's own line there already.
+  if (!prefs->NotSavedReason().empty() && !verbose_) {
+    std::cerr << "skylanes: progress will not be saved: " << prefs->NotSavedReason() << "\n";
+  }
+  prefs_ = std::move(prefs);
   http_ = RecordServerClient(options);
   device_id_ = DeviceId::Get(data_dir_);
 }
@@ -56,7 +70,7 @@ Session::Session(const Options& options, std::filesystem::path data_dir)
 Session::~Session() {
   prefs_->Commit();
   Log::RemoveSink(&stderr_log_);
-  Log::RemoveSink(&file_log_);
+  Log::RemoveSink(file_log_.get());
 }
 
 Services Session::BaseServices() {

@@ -14,9 +14,13 @@
 
 namespace sky {
 
+// The exit code of a run whose session cannot open: the command line named a folder or a
+// file that cannot be used, a bad value like any other.
+inline constexpr int kSessionUnusable = 2;
+
 class Session {
  public:
-  // Null, with the reason printed, when the data folder cannot be used.
+  // Null, with the reason printed, when the data folder or the log file cannot be used.
   static std::unique_ptr<Session> Open(const Options& options);
   // Saves the progress the store holds and detaches the log.
   ~Session();
@@ -28,10 +32,11 @@ class Session {
   const std::filesystem::path& DataDir() const { return data_dir_; }
 
  private:
-  Session(const Options& options, std::filesystem::path data_dir);
+  Session(const Options& options, std::filesystem::path data_dir,
+          std::unique_ptr<FileLogSink> file_log);
 
   std::filesystem::path data_dir_;
-  FileLogSink file_log_;
+  std::unique_ptr<FileLogSink> file_log_;
   StderrLogSink stderr_log_;
   bool verbose_;
   SeededRandom random_;

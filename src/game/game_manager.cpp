@@ -1,5 +1,6 @@
 #include "game/game_manager.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -80,8 +81,8 @@ void GameManager::Update() {
 }
 
 void GameManager::SavePlayerPref() {
-  // The record follows the last run, also when that run scored less.
-  ScoreRecord = Score;
+  // The record is the best run: a worse run must not wipe it, offline it would be lost.
+  ScoreRecord = std::max(ScoreRecord, Score);
   PreferenceStore& prefs = Prefs();
   prefs.SetInt("Coin", coin);
   prefs.SetInt("Level", Level);

@@ -13,8 +13,8 @@ namespace {
 
 using ApplyUpgrade = void (GameManager::*)();
 
-// Buys one level when the coins cover its price. The level is stored at once; the coins
-// only with the rest of the progress at the end of the run.
+// Buys one level when the coins cover its price. The level and the coins left are stored
+// together, so that closing the game after a purchase cannot keep the level and the coins.
 void Purchase(PreferenceStore& prefs, int32_t GameManager::*levelField, std::string_view key,
               ApplyUpgrade apply) {
   GameManager& gm = GameManager::Current();
@@ -25,6 +25,7 @@ void Purchase(PreferenceStore& prefs, int32_t GameManager::*levelField, std::str
   gm.coin = WrapSub(gm.coin, price);
   level = WrapAdd(level, 1);
   prefs.SetInt(key, level);
+  prefs.SetInt("Coin", gm.coin);
   (gm.*apply)();
   gm.SetCoinUI();
 }

@@ -45,16 +45,18 @@ Sequence APIService::CallApiPost(std::string relativeUrl, RequestModel requestBo
       http.Post(services.record_server_url + relativeUrl, requestBody.ToRequestText(),
                 {{"Content-Type", "application/json"}});
   co_await WaitUntil([&request] { return request->IsDone(); });
-  const std::string response = request->ResponseText();
+  // The request is released when the sequence ends: the answer, up to a megabyte, is read
+  // where it lies.
+  const std::string& response = request->ResponseText();
   if (success) success(true);
-  Log::Write("API " + response);
-  const bool failed = request->IsNetworkError() || request->IsHttpError();
-  const std::string reason = request->ErrorMessage();
-  request.reset();
-  if (failed) {
-    Log::Write("API HttpError" + response);
-    // Why the transfer failed, which the response text cannot say.
-    if (!reason.empty()) Log::Write("API network error: " + reason);
+  Log::Write("API ", response);
+  if (request->IsNetworkError() || request->IsHttpError()) {
+    Log::Write("API HttpError", response);
+    // Why the transfer failed, which the response text cannot say: for the verbose output
+    // only, so that the log holds the two lines of a failed post and no more.
+    if (const std::string& reason = request->ErrorMessage(); !reason.empty()) {
+      Log::WriteDetail("API network error: " + reason);
+    }
     co_return;
   }
   if (APIMethod == "GetRecord" || APIMethod == "SetRecord") {

@@ -60,12 +60,14 @@ void World::Tick(double real_dt) {
   if (pending_scene_ >= 0) DoLoadScene(std::exchange(pending_scene_, -1));
   CompactUpdateList();
   if (services_.prefs) services_.prefs->Commit();
+  Log::Flush();
 }
 
 void World::TickSuspended(double real_dt) {
   time_.realtime += real_dt;
   if (services_.pointer) pointer_ = services_.pointer->Latch();
   RunSystems(Stage::kAds);
+  Log::Flush();
 }
 
 Node& World::CreateNode(std::string name) {
@@ -277,7 +279,7 @@ void World::EnableCamera(Camera& camera) { cameras_.push_back(&camera); }
 void World::ForgetCamera(Camera& camera) { std::erase(cameras_, &camera); }
 
 void World::ReportFailure(Component& component, std::string_view call, std::string_view what) {
-  Log::Write(TypeNameOf(component) + "." + std::string(call) + " failed on '" +
+  Log::WriteFailure(TypeNameOf(component) + "." + std::string(call) + " failed on '" +
              component.GetNode().Name() + "': " + std::string(what));
 }
 

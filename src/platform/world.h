@@ -19,12 +19,13 @@
 //   9. Render: the systems of Stage::kRender (none in headless runs).
 //  10. Sequences waiting for the end of the frame.
 //  11. Destroy the nodes marked for destruction; then load the scene asked for, if any;
-//      then commit the preference store, so storage always holds one whole frame.
+//      then commit the preference store, so storage always holds one whole frame; then
+//      flush the log.
 //
 // While the world is suspended (a full-screen ad is up, as a phone suspends the app behind
-// it) a Tick only advances the real clock, latches the pointer and runs Stage::kAds; every
-// other step waits, so frame ticks, sequences and delayed calls stand still. SetSuspended
-// takes effect at the next Tick.
+// it) a Tick only advances the real clock, latches the pointer, runs Stage::kAds and
+// flushes the log; every other step waits, so frame ticks, sequences and delayed calls
+// stand still. SetSuspended takes effect at the next Tick.
 
 #include <array>
 #include <functional>

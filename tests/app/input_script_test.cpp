@@ -110,5 +110,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"3 tap bomb 2", 1, "unexpected '2'"},
         BadLine{"3 TAP lane 1", 1, "unknown action 'TAP'"}));
 
+// A script line may be as long as the file: the error quotes only the start of the word.
+TEST(InputScript, AnErrorQuotesAtMostSixtyCharactersOfTheWord) {
+  const std::string word = std::string(60, 'a') + std::string(100000, 'b');
+  try {
+    Parse("3 tap button " + word);
+    FAIL() << "parsed a long button name";
+  } catch (const InputScriptError& e) {
+    const std::string what = e.what();
+    EXPECT_NE(what.find("'" + std::string(60, 'a') + "...'"), std::string::npos) << what;
+    EXPECT_EQ(what.find("ab"), std::string::npos) << what;
+  }
+}
+
 }  // namespace
 }  // namespace sky

@@ -108,35 +108,45 @@ TEST_F(GameManagerTest, ExtremeStoredValuesLoadWithoutFault) {
 }
 
 TEST_F(GameManagerTest, ScoreAndRecordTextsShowAFifthTruncatedTowardZero) {
+  prefs.SetInt("ScoreRecord", kMin);
   Launch();
   struct Case {
     int32_t score;
     std::string inGame;
   };
-  for (const Case& c : {Case{4, "0"}, Case{5, "1"}, Case{12, "2"}, Case{-7, "-1"},
-                        Case{kMin, std::to_string(kMin / 5)}}) {
+  // In rising order, so that each save makes the score the record.
+  for (const Case& c : {Case{kMin, std::to_string(kMin / 5)}, Case{-7, "-1"}, Case{4, "0"},
+                        Case{5, "1"}, Case{12, "2"}}) {
     SCOPED_TRACE(c.score);
     gm().Score = c.score;
     gm().SetScoreText(true);
     EXPECT_EQ(ScoreText(), c.inGame);
-    gm().SavePlayerPref();  // the record follows the score
+    gm().SavePlayerPref();
     gm().SetScoreText(false);
     EXPECT_EQ(ScoreText(), "Record " + c.inGame);
   }
 }
 
-TEST_F(GameManagerTest, SavePlayerPrefStoresProgressAndLowersTheRecord) {
+TEST_F(GameManagerTest, SavePlayerPrefStoresProgressAndKeepsTheBestRecord) {
   prefs.SetInt("ScoreRecord", 500);
   prefs.SetInt("ScoreLast", 20);
   Launch();
-  gm().Score = 120;
   gm().coin = 77;
   gm().Level = 6;
   gm().tuto_1_move = true;
   gm().tuto_3_time = true;
-  gm().SavePlayerPref();
-  EXPECT_EQ(gm().ScoreRecordValue(), 120);
-  EXPECT_EQ(prefs.GetInt("ScoreRecord"), 120);
+  struct Case {
+    int32_t score;
+    int32_t record;
+  };
+  // A worse run keeps the record, an equal one changes nothing, a better one raises it.
+  for (const Case& c : {Case{120, 500}, Case{500, 500}, Case{501, 501}, Case{-3, 501}}) {
+    SCOPED_TRACE(c.score);
+    gm().Score = c.score;
+    gm().SavePlayerPref();
+    EXPECT_EQ(gm().ScoreRecordValue(), c.record);
+    EXPECT_EQ(prefs.GetInt("ScoreRecord"), c.record);
+  }
   EXPECT_EQ(prefs.GetInt("ScoreLast"), 20);
   EXPECT_EQ(prefs.GetInt("Coin"), 77);
   EXPECT_EQ(prefs.GetInt("Level"), 6);

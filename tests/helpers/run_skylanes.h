@@ -17,8 +17,9 @@ struct ProcessResult {
   std::string output;  // standard output and standard error together
 };
 
-inline ProcessResult RunSkylanes(const std::string& args) {
-  const std::string command = std::string(SKYLANES_BINARY) + " " + args + " 2>&1";
+// `runner`, when given, is a command that runs the executable (e.g. as another user).
+inline ProcessResult RunSkylanes(const std::string& args, const std::string& runner = "") {
+  const std::string command = runner + " " + SKYLANES_BINARY + " " + args + " 2>&1";
   ProcessResult result;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return result;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "game/game_manager.h"
 #include "game/game_scene_fixture.h"
@@ -61,8 +62,22 @@ TEST_F(UpgradePurchasesTest, ExactlyThePriceBuysOneLevel) {
   EXPECT_EQ(gm().bulletDamage, 2);
   EXPECT_EQ(gm().bulletSpeed, 300);
   EXPECT_EQ(gm().laserDamage, 5);
-  // The coins reach the store only with the rest of the progress.
-  EXPECT_EQ(prefs.GetInt("Coin"), 0);
+}
+
+// Closing the game after a purchase must not keep both the level and the coins it cost.
+TEST_F(UpgradePurchasesTest, APurchaseStoresTheCoinsLeftWithTheLevel) {
+  prefs.SetInt("Coin", 1000);
+  Launch();
+  for (const auto& [upgrade, left] : {std::pair{kUpgrades[0], 900}, std::pair{kUpgrades[1], 800},
+                                      std::pair{kUpgrades[2], 700}}) {
+    SCOPED_TRACE(upgrade.button);
+    Buy(upgrade);
+    EXPECT_EQ(prefs.GetInt(upgrade.key), 2);
+    EXPECT_EQ(prefs.GetInt("Coin"), left);
+  }
+  gm().coin = 0;
+  Buy(kUpgrades[0]);  // refused: nothing is stored
+  EXPECT_EQ(prefs.GetInt("Coin"), 700);
 }
 
 TEST_F(UpgradePurchasesTest, ReachingLevelNCostsFiftyTimesNTimesNMinusOne) {

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "game/game_manager.h"
@@ -124,22 +125,43 @@ TEST_F(RecordServiceTest, AConnectionTestAnswerIsOnlyLogged) {
   EXPECT_EQ(logs.CountPrefix("U="), 0);
 }
 
-// Every failure is logged and changes nothing: the rank stays as the scene built it.
+// The verbose output's lines, which the stored log does not keep.
+class DetailLog final : public LogSink {
+ public:
+  DetailLog() { Log::AddSink(this); }
+  ~DetailLog() override { Log::RemoveSink(this); }
+  DetailLog(const DetailLog&) = delete;
+  DetailLog& operator=(const DetailLog&) = delete;
+  void Write(std::string_view line) override {
+    if (line.starts_with("API network error: ")) ++network_errors;
+  }
+  bool TakesDetails() const override { return true; }
+  int network_errors = 0;
+};
+
+// Every failure is logged and changes nothing: the rank stays as the scene built it. The
+// log holds the request and the two lines of the failure; why a transfer failed goes to
+// the verbose output only.
 TEST_F(RecordServiceTest, FailuresAreLoggedAndChangeNothing) {
   const test::ScriptedHttpsServer failing(server.Certificates());
   struct Case {
     std::string base_url;
     std::string logged;
+    int network_errors;
   } cases[] = {
-      {failing.Url("/status/500/"), "API HttpErrorboom"},
-      {"https://127.0.0.1:" + std::to_string(test::ClosedPort()) + "/", "API HttpError"},
+      {failing.Url("/status/500/"), "API HttpErrorboom", 0},
+      {"https://127.0.0.1:" + std::to_string(test::ClosedPort()) + "/", "API HttpError", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.base_url);
     logs.Clear();
+    const DetailLog details;
     prefs.SetInt("ScoreRecord", 10);
     ASSERT_TRUE(LoadAndWaitFor(c.base_url, c.logged));
     EXPECT_EQ(logs.CountPrefix("U="), 0);
+    EXPECT_EQ(logs.CountPrefix("API "), 3);
+    EXPECT_EQ(logs.CountPrefix("API network error"), 0);
+    EXPECT_EQ(details.network_errors, c.network_errors);
     EXPECT_EQ(prefs.GetInt("ScoreRecord"), 10);
     world->Find("GameManager")->Destroy();  // as a reset does before the reload
   }

@@ -1,7 +1,7 @@
 // The whole frame order of world.h, pinned in one frame where every step has something to
 // do: the pointer, a system at every stage, a component that starts, a trigger pair, an
 // update, the HTTP poll, a sequence at both of its points, a delayed call, an animation
-// event, a destruction, a scene load and the store's commit.
+// event, a destruction, a scene load, the store's commit and the log's flush.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include "platform/animator.h"
 #include "platform/collider.h"
 #include "platform/http_client.h"
+#include "platform/log.h"
 #include "platform/node.h"
 #include "platform/pointer.h"
 #include "platform/preference_store.h"
@@ -76,6 +77,19 @@ class RecordingStore final : public PreferenceStore {
   void SetInt(std::string_view, int32_t) override {}
   void Commit() override { journal_.Write("commit"); }
   std::map<std::string, int32_t> All() const override { return {}; }
+
+ private:
+  Journal& journal_;
+};
+
+class RecordingLog final : public LogSink {
+ public:
+  explicit RecordingLog(Journal& journal) : journal_(journal) { Log::AddSink(this); }
+  ~RecordingLog() override { Log::RemoveSink(this); }
+  RecordingLog(const RecordingLog&) = delete;
+  RecordingLog& operator=(const RecordingLog&) = delete;
+  void Write(std::string_view) override {}
+  void Flush() override { journal_.Write("log flush"); }
 
  private:
   Journal& journal_;
@@ -167,6 +181,7 @@ class FrameOrder : public ::testing::Test {
   RecordingPointer pointer{journal};
   RecordingHttp http{journal};
   RecordingStore prefs{journal};
+  RecordingLog log{journal};
   World world{Services{.random = &random, .prefs = &prefs, .pointer = &pointer, .http = &http}};
   std::vector<std::unique_ptr<RecordingSystem>> systems;
 };
@@ -201,21 +216,22 @@ TEST_F(FrameOrder, EveryStepOfAFrameRunsInTheOrderTheWorldStates) {
                                  "animation systems",  //
                                  "render systems",     // 9. render
                                  "end of frame",       // 10. end of frame
-                                 "destroy",            // 11. destroy, load, commit
+                                 "destroy",            // 11. destroy, load, commit, flush
                                  "scene load",         //
                                  "commit",             //
+                                 "log flush",          //
                              }));
   // 1. time: latched before anything else, the same for every step.
   EXPECT_EQ(journal.frames, std::vector<int64_t>(journal.entries.size(), 2));
 }
 
-TEST_F(FrameOrder, ASuspendedFrameOnlyLatchesThePointerAndRunsTheAds) {
+TEST_F(FrameOrder, ASuspendedFrameOnlyLatchesThePointerRunsTheAdsAndFlushesTheLog) {
   BuildBoard();
   world.Tick(kDt);
   journal.Take();
   world.SetSuspended(true);
   world.Tick(kDt);
-  EXPECT_EQ(journal.entries, (std::vector<std::string>{"pointer", "ads systems"}));
+  EXPECT_EQ(journal.entries, (std::vector<std::string>{"pointer", "ads systems", "log flush"}));
   EXPECT_EQ(world.GetTime().frame_count, 1);
 }
 

@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/curl/record_server_url.h"
+
 namespace sky {
 namespace {
 
@@ -200,6 +202,9 @@ class CurlWorker {
     set(CURLOPT_WRITEDATA, &transfer);
     set(CURLOPT_ERRORBUFFER, transfer.errorText);
     set(CURLOPT_NOSIGNAL, 1L);
+    set(CURLOPT_PROTOCOLS_STR, "http,https");
+    // A proxy from the environment would carry a request for this machine elsewhere.
+    if (IsLoopbackUrl(transfer.url)) set(CURLOPT_NOPROXY, "*");
     set(CURLOPT_SSL_VERIFYPEER, 1L);
     set(CURLOPT_SSL_VERIFYHOST, 2L);
     if (exchange_->extraCaFile) {

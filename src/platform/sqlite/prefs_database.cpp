@@ -1,7 +1,13 @@
 #include "platform/sqlite/prefs_database.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <limits>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 namespace sky {
@@ -103,9 +109,83 @@ PrefsDatabase::Opened Failure(std::string error) {
   return opened;
 }
 
+// A URI for `file` with the query, as SQLite reads URIs.
+std::string FileUri(const std::filesystem::path& file, const char* query) {
+  std::string uri = "file:";
+  for (const char c : file.string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      constexpr char kHex[] = "0123456789ABCDEF";
+      const auto byte = static_cast<unsigned char>(c);
+      uri += {'%', kHex[byte >> 4], kHex[byte & 0xf]};
+    } else {
+      uri += c;
+    }
+  }
+  return uri + "?" + query;
+}
+
+// Every row of the database at `uri`, opened read-only, or why it cannot be read.
+PrefsDatabase::Rows ReadRowsAt(const std::string& uri, std::string& error) {
+  PrefsDatabase::Rows rows;
+  sqlite3* raw = nullptr;
+  const int rc =
+      sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  const SqliteDb db(raw);
+  bool empty = false;
+  error = rc == SQLITE_OK ? CheckIntegrity(raw) : sqlite3_errstr(rc);
+  if (error.empty()) error = CheckSchema(raw, empty);
+  if (error.empty() && !empty) error = ReadRows(raw, rows);
+  if (!error.empty()) rows.clear();
+  return rows;
+}
+
+// Reads every row of `file` without writing a byte of it, or says why it cannot.
+PrefsDatabase::Rows ReadOnly(const std::filesystem::path& file, std::string& error) {
+  PrefsDatabase::Rows rows = ReadRowsAt(FileUri(file, "mode=ro"), error);
+  // Plain read-only access needs the write-ahead index beside the file, which a read-only
+  // folder may not let SQLite make. Immutable access reads the file alone, which is the
+  // whole store only when no write-ahead log holds more of it.
+  std::error_code no_log;
+  const bool whole = std::filesystem::file_size(file.string() + "-wal", no_log) == 0 || no_log;
+  if (error.empty() || !whole) return rows;
+  return ReadRowsAt(FileUri(file, "immutable=1"), error);
+}
+
+// Why SQLite could not write `file`: the file itself, or the folder where its write-ahead
+// log goes. Empty when both can be written.
+std::string WriteProblem(const std::filesystem::path& file) {
+  if (access(file.c_str(), W_OK) != 0) return std::strerror(errno);
+  if (access(file.parent_path().empty() ? "." : file.parent_path().c_str(), W_OK) != 0) {
+    return std::string("its folder: ") + std::strerror(errno);
+  }
+  return {};
+}
+
 }  // namespace
 
 PrefsDatabase::Opened PrefsDatabase::Open(const std::filesystem::path& file) {
+  std::error_code ignored;
+  if (!std::filesystem::exists(file, ignored)) return OpenWritable(file);
+  Opened writable;
+  std::string unwritable = WriteProblem(file);
+  if (unwritable.empty()) {
+    writable = OpenWritable(file);
+    if (writable.database) return writable;
+    unwritable = writable.error;
+  }
+  std::string unreadable;
+  Rows rows = ReadOnly(file, unreadable);
+  if (!unreadable.empty()) {
+    // What the writable open found is the better reason, when it was tried.
+    return writable.error.empty() ? Failure(std::move(unreadable)) : std::move(writable);
+  }
+  Opened read_only;
+  read_only.rows = std::move(rows);
+  read_only.read_only = std::move(unwritable);
+  return read_only;
+}
+
+PrefsDatabase::Opened PrefsDatabase::OpenWritable(const std::filesystem::path& file) {
   sqlite3* raw = nullptr;
   const int rc =
       sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);

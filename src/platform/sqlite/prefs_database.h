@@ -21,13 +21,16 @@ class PrefsDatabase {
   using Row = Rows::value_type;
 
   struct Opened {
-    std::unique_ptr<PrefsDatabase> database;  // absent when the file is unusable
+    std::unique_ptr<PrefsDatabase> database;  // absent when the file is unusable or read-only
     Rows rows;
-    std::string error;  // why the file is unusable
+    std::string error;      // why the file is unusable
+    std::string read_only;  // why a file that was read cannot be written
   };
 
-  // Opens `file`, creating an empty database when it does not exist. A file that is
-  // rejected is left exactly as it was found, so it can be moved aside intact.
+  // Opens `file`, creating an empty database when it does not exist. A file that can be
+  // read but not written (a read-only file or folder, another program's lock) gives its
+  // rows and no database. A file that is rejected is left exactly as it was found, so it
+  // can be moved aside intact.
   static Opened Open(const std::filesystem::path& file);
 
   PrefsDatabase(const PrefsDatabase&) = delete;
@@ -39,6 +42,7 @@ class PrefsDatabase {
 
  private:
   explicit PrefsDatabase(SqliteDb db) : db_(std::move(db)) {}
+  static Opened OpenWritable(const std::filesystem::path& file);
   std::string Prepare();
   std::string Step(sqlite3_stmt* statement);
   std::string WriteRows(std::span<const Row* const> changes);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/log.h"
+#include "platform/private_files.h"
 #include "platform/sqlite/move_aside.h"
 #include "platform/sqlite/recycling_sqlite_memory.h"
 
@@ -23,46 +24,72 @@ const PrefsDatabase::Row& Assign(PrefsDatabase::Rows& rows, std::string_view key
 }
 
 // Moves an unreadable file out of the way so that a fresh one can take its place, and says
-// so in the log. Returns false, after logging why, when the file has to stay.
-bool SetAside(const fs::path& file, const std::string& reason) {
-  const std::string head = "Preferences: could not read " + file.string() + " (" + reason;
+// so in the log. Returns, after logging it, why nothing will be saved when the file has to
+// stay; empty when it moved.
+std::string SetAside(const fs::path& file, const std::string& reason) {
+  const std::string head = "could not read " + file.string() + " (" + reason;
   std::error_code error;
   const fs::path moved = MoveAside(file, std::chrono::system_clock::now(), error);
   if (error) {
-    Log::Write(head + ") nor move it aside (" + error.message() + "); progress will not be saved.");
-    return false;
+    const std::string not_saved = head + ") nor move it aside (" + error.message() + ")";
+    Log::WriteFailure("Preferences: " + not_saved + "; progress will not be saved.");
+    return not_saved;
   }
-  Log::Write(head + "); moved it to " + moved.string() + " and started fresh.");
-  return true;
+  Log::WriteFailure("Preferences: " + head + "); moved it to " + moved.string() +
+                    " and started fresh.");
+  return {};
+}
+
+bool Unreadable(const PrefsDatabase::Opened& opened) {
+  return !opened.database && opened.read_only.empty();
+}
+
+// Says in the log why nothing will be saved, if so, and returns the reason.
+std::string NotSaved(const fs::path& file, const PrefsDatabase::Opened& opened) {
+  if (opened.database) return {};
+  if (!opened.read_only.empty()) {
+    // Not a failure: the player's progress is there to play from, as it stands.
+    std::string reason = "cannot write " + file.string() + " (" + opened.read_only + ")";
+    Log::Write("Preferences: progress will not be saved: " + reason);
+    return reason;
+  }
+  std::string reason = "could not create " + file.string() + " (" + opened.error + ")";
+  Log::WriteFailure("Preferences: " + reason + "; progress will not be saved.");
+  return reason;
 }
 
 }  // namespace
 
 std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const fs::path& file) {
   std::error_code ignored;  // a folder that cannot be made shows as a file that cannot be created
-  fs::create_directories(file.parent_path(), ignored);
+  CreatePrivateFolder(file.parent_path(), ignored);
+  CreatePrivateFile(file);
   UseRecyclingSqliteMemory();
   PrefsDatabase::Opened opened = PrefsDatabase::Open(file);
-  if (!opened.database && fs::exists(fs::symlink_status(file, ignored))) {
-    if (!SetAside(file, opened.error)) return Create(file, {});
+  if (Unreadable(opened) && fs::exists(fs::symlink_status(file, ignored))) {
+    if (std::string stays = SetAside(file, opened.error); !stays.empty()) {
+      return Create(file, {}, std::move(stays));
+    }
+    CreatePrivateFile(file);
     opened = PrefsDatabase::Open(file);
   }
-  if (!opened.database) {
-    Log::Write("Preferences: could not create " + file.string() + " (" + opened.error +
-               "); progress will not be saved.");
-  }
-  return Create(file, std::move(opened));
+  std::string not_saved = NotSaved(file, opened);
+  return Create(file, std::move(opened), std::move(not_saved));
 }
 
 std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Create(const fs::path& file,
-                                                                     PrefsDatabase::Opened opened) {
-  return std::unique_ptr<SqlitePreferenceStore>(new SqlitePreferenceStore(file, std::move(opened)));
+                                                                     PrefsDatabase::Opened opened,
+                                                                     std::string not_saved) {
+  return std::unique_ptr<SqlitePreferenceStore>(
+      new SqlitePreferenceStore(file, std::move(opened), std::move(not_saved)));
 }
 
-SqlitePreferenceStore::SqlitePreferenceStore(fs::path file, PrefsDatabase::Opened opened)
+SqlitePreferenceStore::SqlitePreferenceStore(fs::path file, PrefsDatabase::Opened opened,
+                                             std::string not_saved)
     : file_(std::move(file)),
       database_(std::move(opened.database)),
-      values_(std::move(opened.rows)) {}
+      values_(std::move(opened.rows)),
+      not_saved_reason_(std::move(not_saved)) {}
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
   Commit();
@@ -94,8 +121,8 @@ void SqlitePreferenceStore::Commit() {
     failing_ = false;
   } else if (!failing_) {
     // Once per run of failures: a full disk fails every frame.
-    Log::Write("Preferences: could not save to " + file_.string() + " (" + error +
-               "); will keep trying.");
+    Log::WriteFailure("Preferences: could not save to " + file_.string() + " (" + error +
+                      "); will keep trying.");
     failing_ = true;
   }
 }

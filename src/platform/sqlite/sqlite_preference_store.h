@@ -18,9 +18,11 @@ namespace sky {
 
 class SqlitePreferenceStore final : public PreferenceStore {
  public:
-  // Never fails: a file that cannot be read is moved aside and a fresh one started; when not
-  // even that can be created the store keeps its values in memory only. Each says so in the
-  // log. Creates the folder of `file` when it is missing.
+  // Never fails: a file that cannot be read is moved aside and a fresh one started; a file
+  // that can be read but not written is played from and left as it is; when not even a
+  // fresh file can be created the store keeps its values in memory only. Each says so in
+  // the log. Creates the folder of `file` (owner only) when it is missing, and the file
+  // (owner only: it is the player's).
   static std::unique_ptr<SqlitePreferenceStore> Open(const std::filesystem::path& file);
 
   // Commits what is still pending.
@@ -35,18 +37,23 @@ class SqlitePreferenceStore final : public PreferenceStore {
   // when there is none. A failure is logged and the keys stay pending for the next commit.
   void Commit() override;
   std::map<std::string, int32_t> All() const override;
+  // Why nothing will be saved this run; empty when the file takes every commit.
+  const std::string& NotSavedReason() const { return not_saved_reason_; }
 
  private:
   // Without a database in `opened`, the values live in memory only.
   static std::unique_ptr<SqlitePreferenceStore> Create(const std::filesystem::path& file,
-                                                       PrefsDatabase::Opened opened);
-  SqlitePreferenceStore(std::filesystem::path file, PrefsDatabase::Opened opened);
+                                                       PrefsDatabase::Opened opened,
+                                                       std::string not_saved);
+  SqlitePreferenceStore(std::filesystem::path file, PrefsDatabase::Opened opened,
+                        std::string not_saved);
 
   std::filesystem::path file_;
   std::unique_ptr<PrefsDatabase> database_;  // absent when the values live in memory only
   PrefsDatabase::Rows values_;
   std::vector<const PrefsDatabase::Row*> pending_;  // rows set since the last successful commit
   bool failing_ = false;         // the last commit failed and that has been logged
+  std::string not_saved_reason_;
 };
 
 }  // namespace sky

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <thread>
 
@@ -79,6 +80,23 @@ TEST_F(CurlHttpClientTest, SendsTheBodyByteForByteWithItsHeader) {
   const auto request = client_.Post(scripted.Url("/echo"), body, kJsonHeader);
   ASSERT_TRUE(RunFramesUntilDone(client_, *request));
   EXPECT_EQ(request->ResponseText(), "application/json\n" + body);
+}
+
+// A proxy in the environment would carry the device id elsewhere: not for this machine.
+TEST_F(CurlHttpClientTest, RequestsToThisMachineTakeNoProxy) {
+  const std::string proxy = "http://127.0.0.1:" + std::to_string(ClosedPort());
+  for (const char* variable : {"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) {
+    setenv(variable, proxy.c_str(), 1);
+  }
+  const auto request =
+      client_.Post(server_.BaseUrl() + "api/user/test-connection", "{}", kJsonHeader);
+  const bool done = RunFramesUntilDone(client_, *request);
+  for (const char* variable : {"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) {
+    unsetenv(variable);
+  }
+  ASSERT_TRUE(done);
+  EXPECT_FALSE(request->IsNetworkError()) << request->ErrorMessage();
+  EXPECT_EQ(request->StatusCode(), 200);
 }
 
 TEST_F(CurlHttpClientTest, ResultsBecomeVisibleOnlyAtPoll) {
