@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <string>
@@ -10,6 +11,7 @@
 #include "app/key_controls.h"
 #include "app/window_memory.h"
 #include "menus/settings.h"
+#include "platform/animator.h"
 #include "platform/input_field.h"
 #include "platform/log.h"
 #include "platform/sdl_gl/gl_renderer.h"
@@ -20,6 +22,16 @@
 #include "platform/world.h"
 
 namespace sky {
+namespace {
+
+constexpr double kIdleRedraw = 0.5;
+
+double SecondsSince(uint64_t counter) {
+  return static_cast<double>(SDL_GetPerformanceCounter() - counter) /
+         static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+}  // namespace
 
 DesktopLoop::DesktopLoop(World& world, const DesktopParts& parts, const Options& options,
                          bool fixed_step, uint64_t started)
@@ -42,14 +54,21 @@ int DesktopLoop::Run() {
   while (frames_ != last && HandleEvents() && !world_.QuitAsked()) {
     const uint64_t start = SDL_GetPerformanceCounter();
     FollowWindow();
-    const int64_t drawn = renderer_.FramesDrawn();
-    world_.Tick(NextDelta());
-    if (renderer_.FramesDrawn() == drawn) renderer_.Draw(world_);
+    bool idle = false;
+    if (!Idle()) {
+      TickAndDraw();
+    } else if (!TickWithoutDrawing()) {
+      // A sequence went on in the idle tick (a condition came true): it may have changed the
+      // picture, so that frame is drawn after all.
+      DrawNow();
+    } else {
+      idle = true;
+    }
     ++frames_;
     if (frames_ == last && screenshot && !WriteScreenshot()) return 1;
-    window_.Swap();
+    if (!idle) window_.Swap();
     if (frames_ == 1) LogFirstFrame();
-    Pace(start);
+    Pace(start, idle);
   }
   return 0;
 }
@@ -62,8 +81,44 @@ void DesktopLoop::LogFirstFrame() const {
 
 bool DesktopLoop::HandleEvents() {
   SDL_Event event;
-  while (SDL_PollEvent(&event)) Handle(event);
+  event_this_frame_ = false;
+  while (SDL_PollEvent(&event)) {
+    event_this_frame_ = true;
+    Handle(event);
+  }
   return !quit_;
+}
+
+bool DesktopLoop::Idle() const {
+  if (fixed_step_ || !options_.window.screenshot.empty() || event_this_frame_) return false;
+  if (frames_ == 0 || SecondsSince(last_drawn_) >= kIdleRedraw) return false;
+  return !world_.IsSuspended() && world_.GetTime().time_scale == 0.0f &&
+         world_.Sequences().StandsStill() && world_.Animators().StandsStill();
+}
+
+void DesktopLoop::TickAndDraw() {
+  const int64_t drawn = renderer_.FramesDrawn();
+  world_.Tick(NextDelta());
+  if (renderer_.FramesDrawn() == drawn) {
+    DrawNow();
+  } else {
+    last_drawn_ = SDL_GetPerformanceCounter();
+  }
+}
+
+void DesktopLoop::DrawNow() {
+  renderer_.Draw(world_);
+  last_drawn_ = SDL_GetPerformanceCounter();
+}
+
+// The world goes on (its real clock, the network, the ads); the picture stays as it is.
+// False when a sequence ran a step in the tick: the frame has to be drawn.
+bool DesktopLoop::TickWithoutDrawing() {
+  const uint64_t steps = world_.Sequences().StepsRun();
+  world_.RemoveSystem(Stage::kRender, &renderer_);
+  world_.Tick(NextDelta());
+  world_.AddSystem(Stage::kRender, &renderer_);
+  return world_.Sequences().StepsRun() == steps;
 }
 
 void DesktopLoop::Handle(const SDL_Event& event) {
@@ -177,13 +232,20 @@ bool DesktopLoop::WriteScreenshot() const {
   return false;
 }
 
-// Without vsync (or on a screen that ignores it) a frame still takes a display refresh.
-void DesktopLoop::Pace(uint64_t frame_start) const {
+// Without vsync (or on a screen that ignores it) a frame still takes a display refresh, or
+// the period of --max-fps when that is longer. An idle frame waits no longer than an event.
+void DesktopLoop::Pace(uint64_t frame_start, bool idle) const {
   if (fixed_step_) return;
-  const double period = 0.9 / window_.RefreshRate();
-  const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frame_start) /
-                       static_cast<double>(SDL_GetPerformanceFrequency());
-  if (spent < period) SDL_Delay(static_cast<Uint32>((period - spent) * 1000.0));
+  double period = 0.9 / window_.RefreshRate();
+  if (options_.window.max_fps > 0) period = std::max(period, 1.0 / static_cast<double>(options_.window.max_fps));
+  const double spent = SecondsSince(frame_start);
+  if (spent >= period) return;
+  const auto ms = static_cast<int>((period - spent) * 1000.0);
+  if (idle) {
+    SDL_WaitEventTimeout(nullptr, ms);
+  } else {
+    SDL_Delay(static_cast<Uint32>(ms));
+  }
 }
 
 }  // namespace sky

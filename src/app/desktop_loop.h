@@ -10,8 +10,15 @@
 // one tick with the frame's real delta (Time caps it) or, on a driver with no screen to pace
 // against, the fixed --dt; the picture, drawn by the renderer in the tick or after it while
 // the world is suspended; with --screenshot the last frame is written as PNG; the swap,
-// paced by vsync or, without it, to the display's rate. The loop ends when the window closes,
-// the game quits or the frames asked for are done.
+// paced by vsync or, without it, to the display's rate or --max-fps. The loop ends when the
+// window closes, the game quits or the frames asked for are done.
+//
+// An idle frame (one that cannot change what is shown: no event came, scaled time stands
+// still, and no sequence or animator goes on in real time) still ticks the world but neither
+// draws nor swaps, so the window keeps showing the last frame, and the loop then waits for an
+// event or the next frame's time; when a sequence ran a step in that tick after all (a
+// condition came true), the frame is drawn. A frame is drawn at least every kIdleRedraw
+// seconds all the same, as a component's Update may change what is shown on its own.
 
 #include <cstdint>
 #include <string>
@@ -63,7 +70,11 @@ class DesktopLoop {
   double NextDelta();
   bool WriteScreenshot() const;
   void LogFirstFrame() const;
-  void Pace(uint64_t frame_start) const;
+  bool Idle() const;
+  void TickAndDraw();
+  bool TickWithoutDrawing();
+  void DrawNow();
+  void Pace(uint64_t frame_start, bool idle) const;
 
   World& world_;
   SdlWindow& window_;
@@ -77,6 +88,8 @@ class DesktopLoop {
   bool focused_ = false;
   bool full_screen_ = false;  // the wish the window last followed
   bool quit_ = false;
+  bool event_this_frame_ = false;
+  uint64_t last_drawn_ = 0;  // SDL's performance counter at the latest drawn frame
   int64_t frames_ = 0;
   uint64_t started_;
   uint64_t last_counter_ = 0;

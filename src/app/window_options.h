@@ -20,6 +20,7 @@ struct WindowOptions {
   bool fullscreen = false;
   bool mute = false;       // no sound at all this session
   std::string screenshot;  // write the last frame here as PNG, then exit
+  int max_fps = 0;         // at most this many frames a second; 0: the display's rate
 };
 
 // "WxH" with both sides whole numbers from 1 to 16384, or nothing.
