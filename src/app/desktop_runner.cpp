@@ -10,6 +10,8 @@
 #include "app/key_controls.h"
 #include "app/session.h"
 #include "app/state_dump.h"
+#include "app/window_memory.h"
+#include "menus/settings.h"
 #include "platform/ads/ad_network.h"
 #include "platform/log.h"
 #include "platform/sdl_gl/gl_renderer.h"
@@ -40,9 +42,24 @@ std::unique_ptr<SdlMixerOutput> OpenSound(const Options& options) {
   return nullptr;
 }
 
+// The window as asked on the command line, else as the player left it.
+WindowSpec SpecFor(const WindowOptions& options, const PreferenceStore& prefs) {
+  WindowSpec spec;
+  spec.width = options.width;
+  spec.height = options.height;
+  spec.fullscreen = options.fullscreen || LoadSettings(prefs).full_screen;
+  const std::optional<WindowPlace> last = LoadWindowPlace(prefs);
+  if (!last || options.size_given) return spec;
+  spec.width = last->size.x;
+  spec.height = last->size.y;
+  spec.position = last->position;
+  return spec;
+}
+
 int RunWindow(const Options& options, Session& session, uint64_t started) {
   std::string error;
-  const WindowSpec spec{options.window.width, options.window.height, options.window.fullscreen};
+  Services services = session.BaseServices();
+  const WindowSpec spec = SpecFor(options.window, *services.prefs);
   const std::unique_ptr<SdlWindow> window = SdlWindow::Open(spec, error);
   if (!window) {
     std::cerr << "skylanes: cannot open a window with OpenGL 3.3 (" << error
@@ -56,19 +73,19 @@ int RunWindow(const Options& options, Session& session, uint64_t started) {
   AdNetwork ads(ad_settings);
   SdlPointer pointer;
   KeyControls keys(pointer, &ads);
-  Services services = session.BaseServices();
   services.pointer = &keys;
   services.ads = &ads;
   services.audio = sound.get();
   World world(services);
+  world.GetScreen().full_screen = spec.fullscreen;
   keys.Attach(world);
   world.AddSystem(Stage::kAds, &ads);
   world.AddSystem(Stage::kRender, &renderer);
   RegisterScenes(world, SceneOptions{.debug_controls = options.debug_controls});
   world.LoadSceneNow(0);
   const bool fixed_step = IsOffscreenDriver(SDL_GetCurrentVideoDriver());
-  DesktopLoop loop(world, *window, renderer, pointer, keys, options, fixed_step, started);
-  int code = loop.Run();
+  const DesktopParts parts{*window, renderer, pointer, keys, sound.get()};
+  int code = DesktopLoop(world, parts, options, fixed_step, started).Run();
   if (!WriteStateIfAsked(world, options.state_file)) code = 1;
   return code;
 }

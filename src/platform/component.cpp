@@ -24,6 +24,7 @@ PreferenceStore& Component::Prefs() const { return GetWorld().Prefs(); }
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  node_->InterfaceChanged();
   if (!awake_ || !node_->ActiveInHierarchy()) return;
   World& world = GetWorld();
   if (enabled) {
@@ -51,7 +52,7 @@ bool Component::Call(std::string_view name) {
   return true;
 }
 
-void Component::StartSequence(Sequence sequence, std::source_location origin) {
+void Component::StartSequence(Sequence sequence, SourceLocation origin) {
   GetWorld().Sequences().Start(*this, std::move(sequence), origin);
 }
 

@@ -1,10 +1,10 @@
 #include "platform/scheduler.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 #include <utility>
 #include <string>
-#include <string_view>
 
 #include "platform/component.h"
 #include "platform/log.h"
@@ -57,12 +57,6 @@ class FramePool {
 
 // Constant-initialised: no guard on the hot path of every sequence.
 constinit FramePool g_frame_pool;
-
-// The file's own name: the same log line whatever folder the game was built in.
-std::string_view FileName(const std::source_location& origin) {
-  const std::string_view path = origin.file_name();
-  return path.substr(path.find_last_of('/') + 1);
-}
 
 }  // namespace
 
@@ -119,7 +113,7 @@ SequenceState* Scheduler::Acquire() {
 // Start() sets every field again, so a recycled state needs no clearing here.
 void Scheduler::Recycle(SequenceState* s) { free_.push_back(s); }
 
-void Scheduler::Start(Component& owner, Sequence sequence, std::source_location origin) {
+void Scheduler::Start(Component& owner, Sequence sequence, SourceLocation origin) {
   Sequence::Handle handle = sequence.Release();
   if (!handle) return;
   if (!owner.GetNode().ActiveInHierarchy()) {
@@ -170,6 +164,7 @@ void Scheduler::Enqueue(SequenceState* s, WaitKind kind, double until, WaitCondi
 }
 
 void Scheduler::Resume(SequenceState* s) {
+  ++steps_run_;
   s->running = true;
   s->handle.resume();
   s->running = false;
@@ -206,8 +201,8 @@ void Scheduler::Finish(SequenceState* s) {
 
 void Scheduler::Report(SequenceState& s, const char* what) {
   Log::WriteFailure("Sequence of " + TypeNameOf(*s.owner) + " on '" + s.owner->GetNode().Name() +
-                    "' failed: " + what + " (started at " + std::string(FileName(s.origin)) +
-                    ":" + std::to_string(s.origin.line()) + ")");
+                    "' failed: " + what + " (started at " + std::string(s.origin.FileName()) +
+                    ":" + std::to_string(s.origin.line) + ")");
 }
 
 // A predicate that throws ends its sequence with a failure log, as a failing step does.
@@ -253,6 +248,14 @@ void Scheduler::RunFrameWaits() {
   const auto appended = frame_waits_.begin() + static_cast<std::ptrdiff_t>(count);
   std::move(appended, frame_waits_.end(), frame_waits_.begin() + static_cast<std::ptrdiff_t>(kept));
   frame_waits_.resize(kept + (frame_waits_.size() - count));
+}
+
+bool Scheduler::StandsStill() const {
+  const auto still = [](const SequenceState* s) {
+    return !s->handle || s->kind == WaitKind::kScaled || s->kind == WaitKind::kCondition;
+  };
+  return std::all_of(frame_waits_.begin(), frame_waits_.end(), still) &&
+         std::all_of(end_of_frame_.begin(), end_of_frame_.end(), still);
 }
 
 void Scheduler::RunEndOfFrame() {
