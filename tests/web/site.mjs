@@ -1,11 +1,11 @@
-// What the browser tests share: the site served on the loopback with the record server behind
-// it, and headless Chromium driven by puppeteer-core.
+// What the browser tests share: the site served on the loopback by the record server beside
+// its API, and headless Chromium driven by puppeteer-core.
 import {spawn} from "node:child_process";
 import {once} from "node:events";
 import fs from "node:fs";
-import http from "node:http";
 import os from "node:os";
 import path from "node:path";
+import readline from "node:readline";
 import {fileURLToPath} from "node:url";
 import puppeteer from "puppeteer-core";
 
@@ -16,72 +16,25 @@ export const recordServer = process.env.SKYLANES_RECORD_SERVER ||
     path.join(root, "build/release/tools/record_server/skylanes_record_server");
 export const artifacts = process.env.SKYLANES_WEB_ARTIFACTS || path.join(root, "build/web-artifacts");
 
-const types = {
-  ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
-  ".css": "text/css", ".png": "image/png", ".ttf": "font/ttf",
-  ".webmanifest": "application/manifest+json",
-};
-
-async function freePort() {
-  const probe = http.createServer();
-  probe.listen(0, "127.0.0.1");
-  await once(probe, "listening");
-  const {port} = probe.address();
-  probe.close();
-  return port;
-}
-
-async function waitForPort(port, child) {
-  for (let i = 0; i < 100; ++i) {
-    if (child.exitCode !== null) throw new Error("the record server exited: " + child.exitCode);
-    const up = await new Promise((resolve) => {
-      const request = http.request({host: "127.0.0.1", port, path: "/", method: "HEAD"},
-                                   () => resolve(true));
-      request.on("error", () => resolve(false));
-      request.end();
-    });
-    if (up) return;
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-  throw new Error("the record server did not start on port " + port);
-}
-
-// The record server on a fresh database (plain HTTP, loopback only), and the site's files
-// served beside its API on one origin: static GETs from the site folder, everything else
-// passed on to the record server.
+// The record server on a fresh database (plain HTTP, loopback only, a free port), serving the
+// site's folder beside its API: page and records on one origin. Resolves once it prints the
+// address it listens on.
 export async function startSite() {
   const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), "skylanes-web-"));
-  const apiPort = await freePort();
-  const records = spawn(recordServer, ["--db", path.join(dataDir, "records.db"), "--port",
-                                       String(apiPort)], {stdio: "ignore"});
-  await waitForPort(apiPort, records);
-  const server = http.createServer((request, response) => {
-    const url = new URL(request.url, "http://127.0.0.1");
-    if (request.method === "GET" && !url.pathname.startsWith("/api/")) {
-      const file = path.join(siteDir, url.pathname === "/" ? "index.html" : url.pathname);
-      if (!file.startsWith(siteDir) || !fs.existsSync(file)) {
-        response.writeHead(404).end();
-        return;
-      }
-      response.writeHead(200, {"Content-Type": types[path.extname(file)] || "application/octet-stream"});
-      fs.createReadStream(file).pipe(response);
-      return;
-    }
-    const upstream = http.request({host: "127.0.0.1", port: apiPort, path: request.url,
-                                   method: request.method, headers: request.headers}, (answer) => {
-      response.writeHead(answer.statusCode, answer.headers);
-      answer.pipe(response);
+  const records = spawn(recordServer, ["--db", path.join(dataDir, "records.db"), "--port", "0",
+                                       "--web", siteDir], {stdio: ["ignore", "pipe", "inherit"]});
+  const lines = readline.createInterface({input: records.stdout});
+  const url = await new Promise((resolve, reject) => {
+    lines.on("line", (line) => {
+      const listening = /^Listening on (http:\/\/\S+)$/.exec(line);
+      if (listening) resolve(listening[1]);
     });
-    upstream.on("error", () => response.writeHead(502).end());
-    request.pipe(upstream);
+    records.on("exit", (code) => reject(new Error("the record server exited: " + code)));
   });
-  server.listen(0, "127.0.0.1");
-  await once(server, "listening");
+  records.stdout.resume();  // its access log, read and dropped
   return {
-    url: `http://127.0.0.1:${server.address().port}/`,
-    dataDir,
+    url,
     async stop() {
-      server.close();
       records.kill("SIGTERM");
       await once(records, "exit").catch(() => {});
       fs.rmSync(dataDir, {recursive: true, force: true});
