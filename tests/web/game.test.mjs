@@ -236,7 +236,12 @@ describe("offline", () => {
   });
 });
 
-describe("keys", () => {
+// The move tutorial comes in a moment into the first run and covers the whole screen; whether
+// it is up is `shown`.
+const tutorialShown = (shown) =>
+  !("missing" in window.skylanesTest.locate("button DisableThis")) === shown;
+
+describe("keys and a hidden page", () => {
   let site;
   let browser;
 
@@ -250,24 +255,46 @@ describe("keys", () => {
     await site?.stop();
   });
 
-  it("Escape pauses and resumes a run and M switches the sound, as on the desktop", {
-    todo: "since the shared key controls came in, these keys do not reach the pause panel and " +
-          "the sound button in the page: to be found",
-  }, async () => {
+  it("Escape pauses and resumes a run and M switches the sound, as on the desktop", async () => {
     const {page, errors} = await openPage(browser);
     await load(page, site.url + "?test");
     await tap(page, "button StartGame");
     await waitForState(page, () => window.skylanesTest.state().timeScale === 1);
-    await sleep(1000);
+    await waitForState(page, tutorialShown, 10000, true);
+    // It covers the pause and sound buttons: Escape closes it, as a tap would.
+    await page.keyboard.press("Escape");
+    await waitForState(page, tutorialShown, 10000, false);
     await page.keyboard.press("Escape");
     await waitForState(page, () => window.skylanesTest.state().timeScale === 0);
     await sleep(1000);  // the pause panel takes keys once it has come in
+    await locate(page, "button ResumeGame");
     await page.keyboard.press("Escape");
     await waitForState(page, () => window.skylanesTest.state().timeScale === 1);
     const sound = (await state(page)).soundV;
     await page.keyboard.press("m");
     await waitForState(page, (before) => window.skylanesTest.state().soundV !== before, 10000,
                        sound);
+    assert.deepEqual(errors, []);
+  });
+
+  it("pauses a run when the page is hidden", async () => {
+    const {page, errors} = await openPage(browser);
+    await load(page, site.url + "?test");
+    await tap(page, "button StartGame");
+    await waitForState(page, () => window.skylanesTest.state().timeScale === 1);
+    await waitForState(page, tutorialShown, 10000, true);
+    await tap(page, "button DisableThis");
+    await waitForState(page, tutorialShown, 10000, false);
+    // As when the player switches to another tab or app.
+    await page.evaluate(() => {
+      Object.defineProperty(document, "hidden", {configurable: true, get: () => true});
+      document.dispatchEvent(new Event("visibilitychange"));
+      delete document.hidden;
+    });
+    await waitForState(page, () => window.skylanesTest.state().timeScale === 0);
+    await sleep(1000);  // the pause panel comes in
+    await tap(page, "button ResumeGame");
+    await waitForState(page, () => window.skylanesTest.state().timeScale === 1);
     assert.deepEqual(errors, []);
   });
 });
