@@ -6,7 +6,7 @@
 #include <iostream>
 #include <string>
 
-#include "app/button_shortcuts.h"
+#include "app/input_door.h"
 #include "platform/log.h"
 #include "platform/sdl_gl/gl_renderer.h"
 #include "platform/sdl_gl/png_writer.h"
@@ -15,11 +15,21 @@
 #include "platform/world.h"
 
 namespace sky {
+namespace {
 
-DesktopLoop::DesktopLoop(World& world, SdlWindow& window, GlRenderer& renderer,
+// On the replay's grid of 1/16 pixel, where a move takes a byte or two to store.
+PointerState OnPointerGrid(PointerState state) {
+  state.position = glm::round(state.position * kPointerSteps) / kPointerSteps;
+  return state;
+}
+
+}  // namespace
+
+DesktopLoop::DesktopLoop(World& world, InputDoor& door, SdlWindow& window, GlRenderer& renderer,
                          SdlPointer& pointer, const Options& options, bool fixed_step,
                          uint64_t started)
     : world_(world),
+      door_(door),
       window_(window),
       renderer_(renderer),
       pointer_(pointer),
@@ -33,9 +43,9 @@ int DesktopLoop::Run() {
   last_counter_ = SDL_GetPerformanceCounter();
   while (frames_ != last && HandleEvents()) {
     const uint64_t start = SDL_GetPerformanceCounter();
-    FollowWindowSize();
+    const Screen screen = FollowWindowSize();
     const int64_t drawn = renderer_.FramesDrawn();
-    world_.Tick(NextDelta());
+    door_.Tick(world_, NextDelta(), OnPointerGrid(pointer_.Latch()), screen);
     if (renderer_.FramesDrawn() == drawn) renderer_.Draw(world_);
     ++frames_;
     if (frames_ == last && screenshot && !WriteScreenshot()) return 1;
@@ -68,13 +78,13 @@ void DesktopLoop::Handle(const SDL_Event& event) {
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && focused_) {
         focused_ = false;
         pointer_.Cancel();
-        ClickShownButton(world_, "PauseGame");
+        door_.Act(world_, ReplayAct::kFocusLost);
       }
       return;
     case SDL_KEYDOWN:
       if (event.key.repeat) return;
-      if (event.key.keysym.sym == SDLK_ESCAPE) TogglePause(world_);
-      if (event.key.keysym.sym == SDLK_m) ClickShownButton(world_, "SoundTrigger");
+      if (event.key.keysym.sym == SDLK_ESCAPE) door_.Act(world_, ReplayAct::kTogglePause);
+      if (event.key.keysym.sym == SDLK_m) door_.Act(world_, ReplayAct::kSwitchSound);
       if (event.key.keysym.sym == SDLK_F11) window_.ToggleFullscreen();
       return;
     default:
@@ -82,12 +92,10 @@ void DesktopLoop::Handle(const SDL_Event& event) {
   }
 }
 
-void DesktopLoop::FollowWindowSize() {
+Screen DesktopLoop::FollowWindowSize() {
   const glm::ivec2 drawable = window_.DrawableSize();
-  Screen& screen = world_.GetScreen();
-  screen.width = drawable.x;
-  screen.height = drawable.y;
   pointer_.SetMapping({window_.WindowSize(), drawable});
+  return Screen{drawable.x, drawable.y};
 }
 
 double DesktopLoop::NextDelta() {
@@ -95,7 +103,11 @@ double DesktopLoop::NextDelta() {
   const double real = static_cast<double>(now - last_counter_) /
                       static_cast<double>(SDL_GetPerformanceFrequency());
   last_counter_ = now;
-  return fixed_step_ ? options_.dt : real;
+  if (fixed_step_) return options_.dt;
+  const double total = real + delta_carry_;
+  const double stepped = std::round(total * kDeltaSteps) / kDeltaSteps;
+  delta_carry_ = total - stepped;
+  return stepped;
 }
 
 bool DesktopLoop::WriteScreenshot() const {

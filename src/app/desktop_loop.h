@@ -4,7 +4,8 @@
 // Each frame: SDL's events (mouse and touch to the pointer; Escape pauses or resumes a run,
 // M switches the sound, F11 full screen; a window that loses focus pauses the run, as a
 // phone game pauses in the background); the screen follows the window's drawable size;
-// one tick with the frame's real delta (Time caps it) or, on a driver with no screen to pace
+// one tick through the input door with the frame's real delta (Time caps it; kept in steps
+// of 0.1 ms so that a replay stores it in a byte) or, on a driver with no screen to pace
 // against, the fixed --dt; the picture, drawn by the renderer in the tick or after it while
 // the world is suspended; with --screenshot the last frame is written as PNG; the swap,
 // paced by vsync or, without it, to the display's rate.
@@ -13,12 +14,14 @@
 #include <string>
 
 #include "app/options.h"
+#include "platform/screen.h"
 
 union SDL_Event;
 
 namespace sky {
 
 class GlRenderer;
+class InputDoor;
 class SdlPointer;
 class SdlWindow;
 class World;
@@ -27,8 +30,8 @@ class DesktopLoop {
  public:
   // `started`: SDL's performance counter when the program started, for the log line that
   // tells how long the first frame took to reach the screen.
-  DesktopLoop(World& world, SdlWindow& window, GlRenderer& renderer, SdlPointer& pointer,
-              const Options& options, bool fixed_step, uint64_t started);
+  DesktopLoop(World& world, InputDoor& door, SdlWindow& window, GlRenderer& renderer,
+              SdlPointer& pointer, const Options& options, bool fixed_step, uint64_t started);
 
   // Until the window closes or the frames asked for are done. The process exit code: 0, or
   // 1 when the screenshot could not be written.
@@ -37,13 +40,14 @@ class DesktopLoop {
  private:
   bool HandleEvents();  // false once the window closes
   void Handle(const SDL_Event& event);
-  void FollowWindowSize();
+  Screen FollowWindowSize();
   double NextDelta();
   bool WriteScreenshot() const;
   void LogFirstFrame() const;
   void Pace(uint64_t frame_start) const;
 
   World& world_;
+  InputDoor& door_;
   SdlWindow& window_;
   GlRenderer& renderer_;
   SdlPointer& pointer_;
@@ -54,6 +58,7 @@ class DesktopLoop {
   int64_t frames_ = 0;
   uint64_t started_;
   uint64_t last_counter_ = 0;
+  double delta_carry_ = 0;  // what rounding the real deltas to 0.1 ms has left over
 };
 
 }  // namespace sky

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/desktop_loop.h"
+#include "app/input_door.h"
 #include "app/session.h"
 #include "app/state_dump.h"
 #include "platform/ads/ad_network.h"
@@ -33,6 +34,12 @@ bool HasDisplay(const Options& options) {
   return !offscreen || SDL_getenv("SDL_VIDEODRIVER") || !options.window.screenshot.empty();
 }
 
+AdSettings WindowAds(const Options& options) {
+  AdSettings settings;
+  settings.enabled = options.ads;
+  return settings;
+}
+
 std::unique_ptr<SdlMixerOutput> OpenSound(const Options& options) {
   if (!options.window.mute) return SdlMixerOutput::Open();
   Log::Write("sound: off (--mute)");
@@ -50,21 +57,21 @@ int RunWindow(const Options& options, Session& session, uint64_t started) {
   }
   GlRenderer renderer;
   const std::unique_ptr<SdlMixerOutput> sound = OpenSound(options);
-  AdSettings ad_settings;
-  ad_settings.enabled = options.ads;
-  AdNetwork ads(ad_settings);
+  AdNetwork ads(WindowAds(options));
   SdlPointer pointer;
+  InputDoor door(session.Recorder(), &ads);
   Services services = session.BaseServices();
-  services.pointer = &pointer;
+  services.pointer = &door;
   services.ads = &ads;
   services.audio = sound.get();
   World world(services);
   world.AddSystem(Stage::kAds, &ads);
   world.AddSystem(Stage::kRender, &renderer);
   RegisterScenes(world, SceneOptions{.debug_controls = options.debug_controls});
-  world.LoadSceneNow(0);
+  door.LoadFirstScene(world);
   const bool fixed_step = IsOffscreenDriver(SDL_GetCurrentVideoDriver());
-  int code = DesktopLoop(world, *window, renderer, pointer, options, fixed_step, started).Run();
+  int code =
+      DesktopLoop(world, door, *window, renderer, pointer, options, fixed_step, started).Run();
   if (!WriteStateIfAsked(world, options.state_file)) code = 1;
   return code;
 }
@@ -81,7 +88,7 @@ int RunDesktop(const Options& options) {
     return kNoDisplay;
   }
   // The session outlives the world, so closing the window saves what the store holds.
-  const std::unique_ptr<Session> session = Session::Open(options);
+  const std::unique_ptr<Session> session = Session::Open(options, WindowAds(options));
   if (!session) return kSessionUnusable;
   try {
     return RunWindow(options, *session, started);

@@ -128,6 +128,18 @@ ParseResult ParseOptions(int argc, char** argv) {
       ->transform(RecordServerUrl());
   app.add_option("--ca-file", o.ca_file, "Also trust this CA for the record server (PEM)")
       ->check(CLI::ExistingFile);
+  CLI::Option* record =
+      app.add_option("--record", o.record_file, "Write this session's replay to FILE");
+  CLI::Option* keep =
+      app.add_option("--keep-replays", o.keep_replays,
+                     "Keep the replays of the last N sessions in DATA_DIR/replays (default 0: none)")
+          ->transform(WholeNumber<int64_t>(0));
+  app.add_option("--replay", o.replay_file, "Play the replay in FILE back (headless: at once)")
+      ->check(CLI::ExistingFile)
+      ->excludes(record)
+      ->excludes(keep)
+      ->excludes(input)
+      ->excludes(autoplay);
   AddWindowOptions(app, o.window);
   try {
     app.parse(argc, argv);

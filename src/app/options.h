@@ -28,6 +28,9 @@ struct Options {
   bool debug_controls = false;
   std::string record_server;  // the record server's base URL, ending in "/"; empty: none
   std::string ca_file;        // an extra CA the record server's certificate may chain to
+  std::string record_file;    // write this session's replay here; empty: none
+  std::string replay_file;    // play this replay back instead of a session; empty: none
+  int64_t keep_replays = 0;   // keep the last N sessions' replays in the data folder; 0: none
   WindowOptions window;
 };
 

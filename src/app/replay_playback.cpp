@@ -1,0 +1,47 @@
+#include "app/replay_playback.h"
+
+#include <fstream>
+#include <sstream>
+#include <variant>
+
+#include "app/replay_http.h"
+#include "platform/log.h"
+#include "platform/world.h"
+
+namespace sky {
+
+std::unique_ptr<ReplayReader> OpenReplay(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (!in) throw ReplayError("cannot read the replay '" + file + "'");
+  return std::make_unique<ReplayReader>(std::move(bytes).str());
+}
+
+void ReplayPlayback::WritePrelude() const {
+  for (const std::string& line : reader_.Prelude()) Log::Write(line);
+}
+
+bool ReplayPlayback::PlayFrame(World& world) {
+  if (!reader_.Next(frame_)) return false;
+  for (ReplayEvent& event : frame_.events) {
+    if (const auto* note = std::get_if<LogNote>(&event)) Log::Write(note->line);
+    if (const auto* act = std::get_if<ReplayAct>(&event)) door_.Act(world, *act);
+    if (auto* answer = std::get_if<HttpAnswer>(&event)) http_.Queue(std::move(*answer));
+  }
+  door_.Tick(world, frame_.real_dt, frame_.pointer, frame_.screen);
+  if (!http_.Disagreement().empty()) Disagree(http_.Disagreement());
+  for (const ReplayEvent& event : frame_.events) {
+    const auto* check = std::get_if<StateCheck>(&event);
+    if (check && check->value != StateFingerprint(world)) {
+      Disagree("the game's state parts from the recorded one (a different build?)");
+    }
+  }
+  return true;
+}
+
+void ReplayPlayback::Disagree(const std::string& what) const {
+  throw ReplayError("replay frame " + std::to_string(reader_.FrameNumber()) + ": " + what);
+}
+
+}  // namespace sky

@@ -1,0 +1,54 @@
+#include "app/replay_runner.h"
+
+#include <iostream>
+#include <limits>
+#include <memory>
+
+#include "app/input_door.h"
+#include "app/replay_playback.h"
+#include "app/session.h"
+#include "app/state_dump.h"
+#include "platform/ads/ad_network.h"
+#include "platform/log.h"
+#include "platform/world.h"
+#include "scene/scenes.h"
+
+namespace sky {
+
+int RunHeadlessReplay(const Options& options) {
+  std::unique_ptr<ReplayReader> reader;
+  try {
+    reader = OpenReplay(options.replay_file);
+  } catch (const ReplayError& e) {
+    std::cerr << "skylanes: " << options.replay_file << ": " << e.what() << "\n";
+    return kSessionUnusable;
+  }
+  const ReplayHeader& header = reader->Header();
+  const std::unique_ptr<Session> session = Session::OpenReplay(options, header);
+  if (!session) return kSessionUnusable;
+  AdSettings ad_settings;
+  ad_settings.enabled = header.ads;
+  ad_settings.auto_close = header.ad_auto_close;
+  AdNetwork ads(ad_settings);
+  InputDoor door(nullptr, &ads);
+  Services services = session->BaseServices();
+  services.pointer = &door;
+  services.ads = &ads;
+  World world(services);
+  world.AddSystem(Stage::kAds, &ads);
+  RegisterScenes(world, SceneOptions{.debug_controls = header.debug_controls});
+  ReplayPlayback playback(*reader, door, *session->ReplayHttp());
+  playback.WritePrelude();
+  door.LoadFirstScene(world);
+  const int64_t last = options.frames.value_or(std::numeric_limits<int64_t>::max());
+  try {
+    for (int64_t i = 0; i < last && playback.PlayFrame(world); ++i) {
+    }
+  } catch (const ReplayError& e) {
+    std::cerr << "skylanes: " << options.replay_file << ": " << e.what() << "\n";
+    return kReplayStopped;
+  }
+  return WriteStateIfAsked(world, options.state_file) ? 0 : 1;
+}
+
+}  // namespace sky
