@@ -1,18 +1,26 @@
 #pragma once
-// Keys that stand for on-screen buttons: they click the button a player could tap, through
-// the interface (FindButton), so the game runs exactly the code of a tap and a key does
-// nothing where the button is hidden.
+// Shortcuts that stand for on-screen buttons act only as a click on that button would: on
+// a button that is shown, interactable and on top at its centre, never through a panel
+// that covers it nor behind a full-screen ad.
 
+#include <optional>
 #include <string_view>
+
+#include <glm/glm.hpp>
 
 namespace sky {
 
 class World;
 
-// Clicks the topmost shown, interactable button whose click calls `operation`; false when
-// there is none.
+// Clicks the topmost reachable button whose click calls `operation`; false when there is
+// none.
 bool ClickShownButton(World& world, std::string_view operation);
-// Pauses a run that plays, or resumes one that is paused: whichever button is shown.
-bool TogglePause(World& world);
+
+// Where to tap the topmost reachable button that answers confirm (the panel's main button)
+// or back (the way out: pause, resume, close), or nothing.
+std::optional<glm::vec2> ConfirmButtonPoint(World& world);
+std::optional<glm::vec2> BackButtonPoint(World& world);
+// Where to tap the topmost reachable button whose click calls `operation`, or nothing.
+std::optional<glm::vec2> ButtonPoint(World& world, std::string_view operation);
 
 }  // namespace sky

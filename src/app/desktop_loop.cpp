@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/input_door.h"
+#include "app/key_controls.h"
 #include "platform/log.h"
 #include "platform/sdl_gl/gl_renderer.h"
 #include "platform/sdl_gl/png_writer.h"
@@ -26,13 +27,14 @@ PointerState OnPointerGrid(PointerState state) {
 }  // namespace
 
 DesktopLoop::DesktopLoop(World& world, InputDoor& door, SdlWindow& window, GlRenderer& renderer,
-                         SdlPointer& pointer, const Options& options, bool fixed_step,
-                         uint64_t started)
+                         SdlPointer& pointer, KeyControls& keys, const Options& options,
+                         bool fixed_step, uint64_t started)
     : world_(world),
       door_(door),
       window_(window),
       renderer_(renderer),
       pointer_(pointer),
+      keys_(keys),
       options_(options),
       fixed_step_(fixed_step),
       started_(started) {}
@@ -45,7 +47,7 @@ int DesktopLoop::Run() {
     const uint64_t start = SDL_GetPerformanceCounter();
     const Screen screen = FollowWindowSize();
     const int64_t drawn = renderer_.FramesDrawn();
-    door_.Tick(world_, NextDelta(), OnPointerGrid(pointer_.Latch()), screen);
+    door_.Tick(world_, NextDelta(), OnPointerGrid(keys_.Latch()), screen);
     if (renderer_.FramesDrawn() == drawn) renderer_.Draw(world_);
     ++frames_;
     if (frames_ == last && screenshot && !WriteScreenshot()) return 1;
@@ -82,14 +84,12 @@ void DesktopLoop::Handle(const SDL_Event& event) {
       }
       return;
     case SDL_KEYDOWN:
-      if (event.key.repeat) return;
-      if (event.key.keysym.sym == SDLK_ESCAPE) door_.Act(world_, ReplayAct::kTogglePause);
-      if (event.key.keysym.sym == SDLK_m) door_.Act(world_, ReplayAct::kSwitchSound);
-      if (event.key.keysym.sym == SDLK_F11) window_.ToggleFullscreen();
-      return;
+      if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) window_.ToggleFullscreen();
+      break;
     default:
       pointer_.Handle(event);
   }
+  if (const std::optional<GameKey> key = device_keys_.Read(event)) keys_.Press(*key);
 }
 
 Screen DesktopLoop::FollowWindowSize() {

@@ -1,9 +1,10 @@
 #pragma once
 // The frame loop of the desktop window: events, one world tick, drawing, the swap.
 //
-// Each frame: SDL's events (mouse and touch to the pointer; Escape pauses or resumes a run,
-// M switches the sound, F11 full screen; a window that loses focus pauses the run, as a
-// phone game pauses in the background); the screen follows the window's drawable size;
+// Each frame: SDL's events (mouse and touch to the pointer; keys and game controllers to
+// the key controls, device_keys.h, which enter the game with the pointer; F11 full
+// screen; a window that loses focus pauses the run, as a phone game pauses in the
+// background); the screen follows the window's drawable size;
 // one tick through the input door with the frame's real delta (Time caps it; kept in steps
 // of 0.1 ms so that a replay stores it in a byte) or, on a driver with no screen to pace
 // against, the fixed --dt; the picture, drawn by the renderer in the tick or after it while
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/device_keys.h"
 #include "app/options.h"
 #include "platform/screen.h"
 
@@ -22,6 +24,7 @@ namespace sky {
 
 class GlRenderer;
 class InputDoor;
+class KeyControls;
 class SdlPointer;
 class SdlWindow;
 class World;
@@ -31,7 +34,8 @@ class DesktopLoop {
   // `started`: SDL's performance counter when the program started, for the log line that
   // tells how long the first frame took to reach the screen.
   DesktopLoop(World& world, InputDoor& door, SdlWindow& window, GlRenderer& renderer,
-              SdlPointer& pointer, const Options& options, bool fixed_step, uint64_t started);
+              SdlPointer& pointer, KeyControls& keys, const Options& options, bool fixed_step,
+              uint64_t started);
 
   // Until the window closes or the frames asked for are done. The process exit code: 0, or
   // 1 when the screenshot could not be written.
@@ -51,6 +55,8 @@ class DesktopLoop {
   SdlWindow& window_;
   GlRenderer& renderer_;
   SdlPointer& pointer_;
+  KeyControls& keys_;
+  DeviceKeys device_keys_;
   const Options& options_;
   bool fixed_step_;
   bool focused_ = false;

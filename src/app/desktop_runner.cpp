@@ -8,6 +8,7 @@
 
 #include "app/desktop_loop.h"
 #include "app/input_door.h"
+#include "app/key_controls.h"
 #include "app/session.h"
 #include "app/state_dump.h"
 #include "platform/ads/ad_network.h"
@@ -59,19 +60,21 @@ int RunWindow(const Options& options, Session& session, uint64_t started) {
   const std::unique_ptr<SdlMixerOutput> sound = OpenSound(options);
   AdNetwork ads(WindowAds(options));
   SdlPointer pointer;
+  KeyControls keys(pointer, &ads);
   InputDoor door(session.Recorder(), &ads);
   Services services = session.BaseServices();
   services.pointer = &door;
   services.ads = &ads;
   services.audio = sound.get();
   World world(services);
+  keys.Attach(world);
   world.AddSystem(Stage::kAds, &ads);
   world.AddSystem(Stage::kRender, &renderer);
   RegisterScenes(world, SceneOptions{.debug_controls = options.debug_controls});
   door.LoadFirstScene(world);
   const bool fixed_step = IsOffscreenDriver(SDL_GetCurrentVideoDriver());
-  int code =
-      DesktopLoop(world, door, *window, renderer, pointer, options, fixed_step, started).Run();
+  DesktopLoop loop(world, door, *window, renderer, pointer, keys, options, fixed_step, started);
+  int code = loop.Run();
   if (!WriteStateIfAsked(world, options.state_file)) code = 1;
   return code;
 }

@@ -63,8 +63,6 @@ bool InputDoor::Act(World& world, ReplayAct act) {
 
 bool InputDoor::Apply(World& world, ReplayAct act) {
   switch (act) {
-    case ReplayAct::kTogglePause: return TogglePause(world);
-    case ReplayAct::kSwitchSound: return ClickShownButton(world, "SoundTrigger");
     case ReplayAct::kFocusLost: return ClickShownButton(world, "PauseGame");
     case ReplayAct::kCloseAd: return ads_ && ads_->Close();
   }

@@ -45,8 +45,9 @@ struct ReplayHeader {
   friend bool operator==(const ReplayHeader&, const ReplayHeader&) = default;
 };
 
-// Keys and window changes that act on the game between frames.
-enum class ReplayAct : uint8_t { kTogglePause = 1, kSwitchSound, kFocusLost, kCloseAd };
+// What acts on the game between frames other than through the pointer (keys enter as
+// the pointer's gestures, key_controls.h): the window losing focus, a script closing an ad.
+enum class ReplayAct : uint8_t { kFocusLost = 1, kCloseAd };
 inline constexpr uint8_t kLastReplayAct = static_cast<uint8_t>(ReplayAct::kCloseAd);
 
 // How the request the game made as its `request`-th (from 0) ended.

@@ -176,6 +176,10 @@ void GameManager::SetSignMax() {
 }
 
 Sequence GameManager::LvlUp() {
+  // No pause from the first moment: a pause during the slow-down would end it early and
+  // leave the pause panel up once the level-up panel's CONTINUE resumes play.
+  MenuManager& menus = Menus(*this);
+  Require(menus.pauseBtn, "pauseBtn").SetActive(false);
   StartSequence(SetCoinCo());
   if (soundV == 1) Require(sound_levelup, "sound_levelup").Play();
   if (Level > kAdEveryLevelAbove || Level % 2 == 1) AdOccasion(*this);
@@ -187,9 +191,7 @@ Sequence GameManager::LvlUp() {
   }
   time.time_scale = 0.0f;
   scoreLast = Score;
-  MenuManager& menus = Menus(*this);
   Require(menus.lvlUp, "lvlUp").SetActive(true);
-  Require(menus.pauseBtn, "pauseBtn").SetActive(false);
 }
 
 void GameManager::LvlUpDisable() {

@@ -101,6 +101,10 @@ void GameManager::TutoEnable(int32_t step) {
     case kTimeStep: {
       bool& seen = step == kBombStep ? tuto_2_bomb : tuto_3_time;
       if (seen) return;
+      // Only play at full speed is frozen: over the game-over slow motion or a level-up's
+      // slow-down nothing would ever unfreeze the board. The flag stays clear, so the page
+      // comes with the next pickup.
+      if (GetTime().time_scale < 1.0f) return;
       // The pickup pages hold the board still until the player taps the pickup.
       GetTime().time_scale = 0.0f;
       PointAtLowestPickup(*this, step == kBombStep ? RowSlot::kBomb : RowSlot::kWormhole, step);

@@ -14,6 +14,11 @@ class Button : public Component {
   Weak<Component> target;
   std::string operation;
   bool interactable = true;
+  // Keys that click the button while it is the topmost reachable one that answers them
+  // (app/key_controls.h): the main button of a panel answers confirm (PLAY, CONTINUE,
+  // RESUME), the way out of a state answers back (pause, resume, close).
+  bool answers_confirm = false;
+  bool answers_back = false;
 
   // Pressed on and still held over the button: for drawing it pressed.
   bool IsPressed() const { return pressed_; }

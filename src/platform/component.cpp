@@ -51,7 +51,7 @@ bool Component::Call(std::string_view name) {
   return true;
 }
 
-void Component::StartSequence(Sequence sequence, std::source_location origin) {
+void Component::StartSequence(Sequence sequence, SourceLocation origin) {
   GetWorld().Sequences().Start(*this, std::move(sequence), origin);
 }
 

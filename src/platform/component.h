@@ -4,13 +4,13 @@
 // in the hierarchy, OnEnable each time it becomes active and enabled, Start once before its
 // first frame tick, Update on every frame, OnTriggerEnter from the physics step.
 
-#include <source_location>
 #include <string>
 #include <string_view>
 
 #include "platform/handle.h"
 #include "platform/operation.h"
 #include "platform/sequence.h"
+#include "platform/source_location.h"
 
 namespace sky {
 
@@ -54,8 +54,7 @@ class Component : public Object {
 
   // Runs the sequence's first step now; it then belongs to this component. `origin` is
   // where it was started, which a failure log names.
-  void StartSequence(Sequence sequence,
-                     std::source_location origin = std::source_location::current());
+  void StartSequence(Sequence sequence, SourceLocation origin = SourceLocation::Current());
   void StopAllSequences();
   // Calls the named operation after `delay` scaled seconds, unless this component is
   // destroyed first.

@@ -76,11 +76,18 @@ Node* InterfaceSystem::ElementAt(glm::vec2 pixels) const {
   return top;
 }
 
+Button* InterfaceSystem::ButtonAt(glm::vec2 pixels) const {
+  std::vector<Node*> chain;
+  for (Node* n = ElementAt(pixels); n; n = n->Parent()) chain.push_back(n);
+  return NearestButton(chain);
+}
+
 void InterfaceSystem::Step(World& world) {
   const PointerState& pointer = world.GetPointer();
   chain_.clear();
   for (Node* n = ElementAt(pointer.position); n; n = n->Parent()) chain_.push_back(n);
   Hover(world);
+  if (!pointer.held && !pointer.released) captured_ = false;
   if (pointer.released) Release(world);
   if (pointer.pressed) Press();
   TrackPressed(pointer);
@@ -116,6 +123,7 @@ void InterfaceSystem::Release(World& world) {
 }
 
 void InterfaceSystem::Press() {
+  captured_ = !chain_.empty();
   if (Button* old = pressed_.Get()) old->pressed_ = false;
   Button* button = NearestButton(chain_);
   pressed_ = button && button->interactable ? button : nullptr;
@@ -139,6 +147,20 @@ Button* FindButton(World& world, std::string_view operation) {
         on_screen.Contains(rect->ScreenPosition())) {
       found = button;
     }
+  });
+  return found;
+}
+
+Button* TopmostReachableButton(World& world,
+                               const std::function<bool(const Button&)>& wanted) {
+  if (world.IsSuspended()) return nullptr;
+  Button* found = nullptr;
+  const InterfaceSystem& interface = world.Interface();
+  interface.Visit([&](Node& node, const Rect&, const Canvas&) {
+    auto* button = node.GetComponent<Button>();
+    const auto* rect = node.GetComponent<UiRect>();
+    if (!button || !rect || !button->IsEnabled() || !button->interactable) return;
+    if (wanted(*button) && interface.ButtonAt(rect->ScreenPosition()) == button) found = button;
   });
   return found;
 }

@@ -12,6 +12,8 @@
 // - up: when the pointer is released, the nearest PointerEvents with an up handler.
 // - click: a press takes the nearest enabled Button if it is interactable; a release whose
 //   nearest enabled Button is that same one, still interactable, clicks it.
+// - capture: a press on any element (a button, a field, a panel that blocks the pointer)
+//   belongs to the interface until its release, so the board behind it never sees it.
 // Handlers of inactive or destroyed elements are not called. Handlers may hide, destroy or
 // rewire elements; the events of this step already found their receivers.
 
@@ -39,12 +41,19 @@ class InterfaceSystem final : public FrameSystem {
   void Remove(Canvas& canvas);
   // The topmost element that catches the pointer at a screen point, or null.
   Node* ElementAt(glm::vec2 pixels) const;
+  // The button that a click at a screen point would press, or null.
+  Button* ButtonAt(glm::vec2 pixels) const;
+  // Whether the pointer's present press, from its press frame to its release frame
+  // inclusive, went down on an element.
+  bool PointerCaptured() const { return captured_; }
   // Every active node under the canvases, in drawing order, with its rectangle in its
   // canvas's units; for the renderer.
   void VisitElements(const std::function<void(Node&, const Rect&, const Canvas&)>& f) const;
 
  private:
   friend Button* FindButton(World& world, std::string_view operation);
+  friend Button* TopmostReachableButton(World& world,
+                                        const std::function<bool(const Button&)>& wanted);
   template <class F>
   void Visit(F f) const;
 
@@ -58,10 +67,15 @@ class InterfaceSystem final : public FrameSystem {
   std::vector<Node*> chain_;         // the element under the pointer and its parents
   std::vector<Weak<Node>> hovered_;  // the chain of the last step
   Weak<Button> pressed_;
+  bool captured_ = false;
 };
 
 // The topmost active, enabled button on screen whose click calls `operation`, or null;
 // scripts press at its rectangle's ScreenPosition().
 Button* FindButton(World& world, std::string_view operation);
+// Of the shown, interactable buttons that `wanted` accepts and that a click at their
+// centre would press (nothing covers them), the last in drawing order; or null. Nothing
+// while the world is suspended behind a full-screen ad.
+Button* TopmostReachableButton(World& world, const std::function<bool(const Button&)>& wanted);
 
 }  // namespace sky

@@ -4,7 +4,6 @@
 #include <new>
 #include <utility>
 #include <string>
-#include <string_view>
 
 #include "platform/component.h"
 #include "platform/log.h"
@@ -57,12 +56,6 @@ class FramePool {
 
 // Constant-initialised: no guard on the hot path of every sequence.
 constinit FramePool g_frame_pool;
-
-// The file's own name: the same log line whatever folder the game was built in.
-std::string_view FileName(const std::source_location& origin) {
-  const std::string_view path = origin.file_name();
-  return path.substr(path.find_last_of('/') + 1);
-}
 
 }  // namespace
 
@@ -119,7 +112,7 @@ SequenceState* Scheduler::Acquire() {
 // Start() sets every field again, so a recycled state needs no clearing here.
 void Scheduler::Recycle(SequenceState* s) { free_.push_back(s); }
 
-void Scheduler::Start(Component& owner, Sequence sequence, std::source_location origin) {
+void Scheduler::Start(Component& owner, Sequence sequence, SourceLocation origin) {
   Sequence::Handle handle = sequence.Release();
   if (!handle) return;
   if (!owner.GetNode().ActiveInHierarchy()) {
@@ -206,8 +199,8 @@ void Scheduler::Finish(SequenceState* s) {
 
 void Scheduler::Report(SequenceState& s, const char* what) {
   Log::WriteFailure("Sequence of " + TypeNameOf(*s.owner) + " on '" + s.owner->GetNode().Name() +
-                    "' failed: " + what + " (started at " + std::string(FileName(s.origin)) +
-                    ":" + std::to_string(s.origin.line()) + ")");
+                    "' failed: " + what + " (started at " + std::string(s.origin.FileName()) +
+                    ":" + std::to_string(s.origin.line) + ")");
 }
 
 // A predicate that throws ends its sequence with a failure log, as a failing step does.

@@ -4,10 +4,10 @@
 
 #include <cstdint>
 #include <deque>
-#include <source_location>
 #include <vector>
 
 #include "platform/sequence.h"
+#include "platform/source_location.h"
 #include "platform/time.h"
 
 namespace sky {
@@ -25,7 +25,7 @@ struct SequenceState {
   SequenceState* owner_prev = nullptr;  // the owner's intrusive list of live sequences
   SequenceState* owner_next = nullptr;
   WaitCondition* condition = nullptr;
-  std::source_location origin;  // where it was started
+  SourceLocation origin;  // where it was started
   double until = 0;
   int64_t suspended_frame = 0;
   WaitKind kind = WaitKind::kNextFrame;
@@ -43,7 +43,7 @@ class Scheduler {
 
   // Runs the sequence's first step now; it then belongs to `owner`. `origin`: where it was
   // started, for the failure log.
-  void Start(Component& owner, Sequence sequence, std::source_location origin);
+  void Start(Component& owner, Sequence sequence, SourceLocation origin);
   // Cancels every sequence `owner` holds; the one that is running finishes its step.
   void CancelAll(Component& owner);
   // The waits for the next frame, for seconds and for conditions (frame step 6).

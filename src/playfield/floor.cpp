@@ -6,10 +6,12 @@
 #include <string>
 
 #include "game/game_manager.h"
+#include "menus/menu_manager.h"
 #include "platform/animator.h"
 #include "platform/camera.h"
 #include "platform/collider.h"
 #include "platform/int32.h"
+#include "platform/interface_system.h"
 #include "platform/log.h"
 #include "platform/node.h"
 #include "platform/random.h"
@@ -28,6 +30,9 @@ constexpr int kMaxMovableGuns = kLaneCount;
 constexpr int kMovingChildState = 2;
 // Wormhole tokens are drawn from [0, kWormHoleTokens).
 constexpr int32_t kWormHoleTokens = 90000;
+// The tutorial pages that freeze play until their pickup is tapped.
+constexpr int kBombPage = 1;
+constexpr int kWormholePage = 2;
 
 // A float in its shortest round-trip text, as the log lines show it.
 std::string FloatText(float value) {
@@ -68,7 +73,7 @@ void StartMove(Gun& gun, int32_t from, int32_t to) {
 }
 
 // The floor button of lane k + 1.
-FloorBtn& Button(const Floor& floor, int k) {
+FloorBtn& LaneButton(const Floor& floor, int k) {
   return floor.GetNode().Child(1).Child(k).RequireComponent<FloorBtn>();
 }
 
@@ -100,18 +105,29 @@ void ReleaseOverButton(Floor& floor, const FloorBtn& button) {
   floor.ResetValues();
 }
 
+// Whether the board stands still because of a pickup's tutorial page, and not behind a
+// panel (pause, level-up, menu, game over) or in the game-over slow motion.
+bool FrozenByPickupPage(const Floor& floor, const GameManager& gm) {
+  if (!(floor.GetTime().time_scale < 1.0f)) return false;
+  const Node& pages = Require(gm.tutorialPanel, "tutorialPanel");
+  if (!pages.Child(kBombPage).ActiveSelf() && !pages.Child(kWormholePage).ActiveSelf()) {
+    return false;
+  }
+  return !Require(Require(gm.mManager, "mManager").pausePanel, "pausePanel").ActiveSelf();
+}
+
 // A tap on a pickup un-freezes a tutorial page that stopped play, and marks the pickup's
 // own page as seen so that it never comes after the player has used the pickup.
 void CloseTutorialFor(Floor& floor, bool GameManager::*seen, bool log_time_set) {
-  Time& time = floor.GetTime();
-  if (time.time_scale < 1.0f) {
+  GameManager& gm = GameManager::Current();
+  if (FrozenByPickupPage(floor, gm)) {
     if (log_time_set) Log::Write("TimeSet");
-    time.time_scale = 1.0f;
-    GameManager::Current().TutoDisable();
+    floor.GetTime().time_scale = 1.0f;
+    gm.TutoDisable();
   }
-  if (!(GameManager::Current().*seen)) {
-    GameManager::Current().*seen = true;
-    GameManager::Current().TutoDisable();
+  if (!(gm.*seen)) {
+    gm.*seen = true;
+    gm.TutoDisable();
   }
 }
 
@@ -172,7 +188,7 @@ void Hold(Floor& floor) {
     return;
   }
   for (int k = 0; k < kLaneCount; ++k) {
-    if (k + 1 != floor.startingPoint) Light(Button(floor, k), floor.FBtnNormalMat);
+    if (k + 1 != floor.startingPoint) Light(LaneButton(floor, k), floor.FBtnNormalMat);
   }
 }
 
@@ -187,6 +203,8 @@ void Floor::Update() {
     ResetValues();
     return;
   }
+  // A press on an on-screen control is the control's, up to its release.
+  if (GetWorld().Interface().PointerCaptured()) return;
   const PointerState& pointer = GetWorld().GetPointer();
   if (pointer.pressed) {
     Press(*this);
@@ -200,7 +218,7 @@ void Floor::Update() {
 void Floor::ResetValues() {
   startingPoint = 0;
   destinationPoint = 0;
-  for (int k = 0; k < kLaneCount; ++k) Light(Button(*this, k), FBtnNormalMat);
+  for (int k = 0; k < kLaneCount; ++k) Light(LaneButton(*this, k), FBtnNormalMat);
 }
 
 void Floor::PointerEnter(int32_t point) {

@@ -7,9 +7,9 @@
 
 namespace sky::scene {
 
-inline constexpr std::array<std::string_view, 14> kButtonOperations{
+inline constexpr std::array<std::string_view, 16> kButtonOperations{
     "StartGame", "PauseGame",   "ResumeGame", "LvlUpDisable", "PowerUp",   "SpeedUp",
-    "LaserUp",   "SoundTrigger", "DisableThis", "BulletSpeed", "BtnSpeedSet", "BtnMinSet",
-    "BtnMaxSet", "BtnTest"};
+    "LaserUp",   "SoundTrigger", "DisableThis", "ShowHelp",   "HideHelp",  "BulletSpeed",
+    "BtnSpeedSet", "BtnMinSet", "BtnMaxSet", "BtnTest"};
 
 }  // namespace sky::scene

@@ -9,6 +9,7 @@
 #include "platform/world.h"
 #include "scene/board_builder.h"
 #include "scene/debug_panel_builder.h"
+#include "scene/help_page_builder.h"
 #include "scene/hud_builder.h"
 #include "scene/panel_builder.h"
 #include "scene/playfield_builder.h"
@@ -33,7 +34,8 @@ void WirePlayfield(GameManager& gm, const Playfield& playfield) {
 }
 
 // Drawn in child order, later on top: the HUD, then the panels, the upgrade panel over
-// the level-up panel, the tutorial pages over everything but the debug controls.
+// the level-up panel, the tutorial pages, the help page over everything but the debug
+// controls.
 void BuildInterface(World& world, const SceneContent& content, const SceneOptions& options,
                     GameManager& gm, MenuManager& menu) {
   Node& canvas = world.CreateNode("Canvas");
@@ -42,6 +44,7 @@ void BuildInterface(World& world, const SceneContent& content, const SceneOption
   BuildMenuPanels(canvas, gm, menu);
   BuildUpgradePanel(canvas, content, menu, gm);
   BuildTutorialPanel(canvas, content.look, gm);
+  BuildHelpPage(canvas, menu);
   BuildDebugPanel(canvas, gm, options.debug_controls);
 }
 

@@ -77,6 +77,7 @@ void AddCoins(Node& hud, const SceneLook& look) {
 
 void AddPauseButton(Node& hud, MenuManager& menu) {
   Button& pause = AddButton(hud, "PauseButton", "II", menu, "PauseGame", kPausePlace);
+  pause.answers_back = true;
   menu.pauseBtn = &pause.GetNode();
   menu.pauseBtn->SetActive(false);
 }

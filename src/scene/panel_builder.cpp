@@ -34,14 +34,16 @@ void AddTitle(Node& panel, std::string title, std::string hint) {
 Node& AddMenuPanel(Node& canvas, MenuManager& menu) {
   Node& panel = AddDimPanel(canvas, "MenuPanel", true);
   AddTitle(panel, "SKY LANES", "Drag a gun to another lane. Break the signs.");
-  AddButton(panel, "StartButton", "PLAY", menu, "StartGame", kMiddleButton);
+  AddButton(panel, "StartButton", "PLAY", menu, "StartGame", kMiddleButton).answers_confirm =
+      true;
   return panel;
 }
 
 Node& AddPausePanel(Node& canvas, MenuManager& menu) {
   Node& panel = AddDimPanel(canvas, "PausePanel", false);
   AddTitle(panel, "PAUSED", "The board waits for you.");
-  AddButton(panel, "ResumeButton", "RESUME", menu, "ResumeGame", kMiddleButton);
+  Button& resume = AddButton(panel, "ResumeButton", "RESUME", menu, "ResumeGame", kMiddleButton);
+  resume.answers_confirm = resume.answers_back = true;
   return panel;
 }
 
@@ -54,7 +56,8 @@ Node& AddGameOverPanel(Node& canvas) {
 Node& AddLevelUpPanel(Node& canvas, GameManager& gm) {
   Node& panel = AddDimPanel(canvas, "LevelUpPanel", false);
   AddTitle(panel, "LEVEL UP!", "Spend your coins on upgrades.");
-  AddButton(panel, "ContinueButton", "CONTINUE", gm, "LvlUpDisable", kContinueButton);
+  AddButton(panel, "ContinueButton", "CONTINUE", gm, "LvlUpDisable", kContinueButton)
+      .answers_confirm = true;
   return panel;
 }
 
@@ -96,21 +99,29 @@ struct TutorialPage {
   const char* name;
   const char* hint;
   glm::vec2 pointer;  // where the pointer starts; the bomb, wormhole and rocket pages move it
+  // A tap anywhere closes the page. The pickup pages, which freeze play, have no such
+  // control: they let the pointer through and stay until the pickup itself is tapped (or
+  // the run is paused and resumed), so a stray tap never leaves the board frozen with
+  // nothing on screen.
+  bool tap_closes;
 };
 
 // Pointers point up from below what they show: the move page at the gun on the middle lane.
 constexpr std::array<TutorialPage, 4> kTutorialPages{{
-    {"MovePage", "Drag the gun to another lane's pad.", {0.0f, -560.0f}},
-    {"BombPage", "Tap the bomb: it breaks its whole row.", {0.0f, 0.0f}},
-    {"WormholePage", "Tap the wormhole: the rows slow down.", {0.0f, 0.0f}},
-    {"RocketPage", "A rocket strikes this lane. Move away!", {0.0f, -476.0f}},
+    {"MovePage", "Drag the gun to another lane's pad.", {0.0f, -560.0f}, true},
+    {"BombPage", "Tap the bomb: it breaks its whole row.", {0.0f, 0.0f}, false},
+    {"WormholePage", "Tap the wormhole: the rows slow down.", {0.0f, 0.0f}, false},
+    {"RocketPage", "A rocket strikes this lane. Move away!", {0.0f, -476.0f}, true},
 }};
 constexpr glm::vec2 kPointerSize{80.0f, 80.0f};
 
 void AddTutorialPage(Node& panel, const TutorialPage& page, const SceneLook& look) {
   Node& node = AddFill(panel, page.name);
-  AddImage(node, kClear);
-  MakeButton(node, node.AddComponent<TutoPart>(), "DisableThis");
+  AddImage(node, kClear, page.tap_closes);
+  if (page.tap_closes) {
+    Button& close = MakeButton(node, node.AddComponent<TutoPart>(), "DisableThis");
+    close.answers_confirm = close.answers_back = true;  // it covers the pause button
+  }
   Node& pointer = AddElement(node, "Pointer", {kPointerSize, kCentre, page.pointer});
   AddImage(pointer, kGold, false).sprite = look.pointer;
   AddText(node, "Hint", page.hint, kHintFont, kHint);

@@ -21,7 +21,8 @@ void BuildMenuPanels(Node& canvas, GameManager& gm, MenuManager& menu);
 void BuildUpgradePanel(Node& canvas, const SceneContent& content, MenuManager& menu,
                        GameManager& gm);
 // Wires the game manager's tutorialPanel: four hidden pages (moving a gun, the bomb, the
-// wormhole, the rocket), each with its pointer as child 0; a tap anywhere closes a page.
+// wormhole, the rocket), each with its pointer as child 0. A tap anywhere closes the move
+// and rocket pages; the bomb and wormhole pages stay until their pickup is tapped.
 void BuildTutorialPanel(Node& canvas, const SceneLook& look, GameManager& gm);
 
 }  // namespace sky::scene

@@ -62,7 +62,7 @@ Button& AddButton(Node& parent, std::string name, std::string label, Component& 
 
 Node& AddDimPanel(Node& parent, std::string name, bool shown) {
   Node& panel = AddFill(parent, std::move(name));
-  AddImage(panel, kPanelDim, false);
+  AddImage(panel, kPanelDim);  // blocks the pointer: nothing behind a panel takes a tap
   panel.SetActive(shown);
   return panel;
 }

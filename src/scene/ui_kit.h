@@ -48,7 +48,7 @@ Button& AddButton(Node& parent, std::string name, std::string label, Component& 
                   std::string_view operation, const Placement& where);
 // Makes the node a button calling `operation` on `target`.
 Button& MakeButton(Node& node, Component& target, std::string_view operation);
-// A full-screen panel that dims the board behind it without catching the pointer.
+// A full-screen panel that dims the board behind it and keeps the pointer off it.
 Node& AddDimPanel(Node& parent, std::string name, bool shown);
 
 }  // namespace sky::scene

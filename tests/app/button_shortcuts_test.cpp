@@ -9,29 +9,12 @@
 namespace sky {
 namespace {
 
-// Stands in for the menu: pausing shows the resume button and hides the pause button.
 class Menu : public Component {
  public:
-  Node* pause_button = nullptr;
-  Node* resume_button = nullptr;
   int pauses = 0;
-  int resumes = 0;
-  int sound_switches = 0;
-  void PauseGame() {
-    ++pauses;
-    pause_button->SetActive(false);
-    resume_button->SetActive(true);
-  }
-  void ResumeGame() {
-    ++resumes;
-    pause_button->SetActive(true);
-    resume_button->SetActive(false);
-  }
-  void SoundTrigger() { ++sound_switches; }
+  void PauseGame() { ++pauses; }
   OperationTable Operations() const override {
-    static constexpr Operation kOps[] = {SKY_OPERATION(Menu, PauseGame),
-                                         SKY_OPERATION(Menu, ResumeGame),
-                                         SKY_OPERATION(Menu, SoundTrigger)};
+    static constexpr Operation kOps[] = {SKY_OPERATION(Menu, PauseGame)};
     return kOps;
   }
 };
@@ -39,41 +22,53 @@ class Menu : public Component {
 class ButtonShortcutsTest : public test::EngineTest {
  protected:
   ButtonShortcutsTest() {
-    Node& canvas = world.CreateNode("Canvas");
-    canvas.AddComponent<Canvas>();
-    menu = &canvas.AddComponent<Menu>();
-    menu->pause_button = &AddButton(canvas, "PauseGame");
-    menu->resume_button = &AddButton(canvas, "ResumeGame");
-    menu->resume_button->SetActive(false);
+    canvas = &world.CreateNode("Canvas");
+    canvas->AddComponent<Canvas>();
+    menu = &canvas->AddComponent<Menu>();
+    Node& node = canvas->AddChild("PauseButton");
+    node.AddComponent<UiRect>();
+    button = &node.AddComponent<Button>();
+    button->target = menu;
+    button->operation = "PauseGame";
+    button->answers_back = true;
+    // A full-screen panel drawn over the button, hidden until a case shows it.
+    cover = &canvas->AddChild("Panel");
+    auto& rect = cover->AddComponent<UiRect>();
+    rect.anchor_min = {0.0f, 0.0f};
+    rect.anchor_max = {1.0f, 1.0f};
+    rect.size = glm::vec2(0.0f);
+    cover->AddComponent<Image>();
+    cover->SetActive(false);
     Step();
   }
-  Node& AddButton(Node& canvas, const char* operation) {
-    Node& node = canvas.AddChild(operation);
-    node.AddComponent<UiRect>();
-    auto& button = node.AddComponent<Button>();
-    button.target = menu;
-    button.operation = operation;
-    return node;
-  }
+  Node* canvas = nullptr;
   Menu* menu = nullptr;
+  Button* button = nullptr;
+  Node* cover = nullptr;
 };
 
-TEST_F(ButtonShortcutsTest, TogglePauseClicksWhicheverOfPauseAndResumeIsShown) {
-  EXPECT_TRUE(TogglePause(world));
-  EXPECT_EQ(menu->pauses, 1);
-  EXPECT_EQ(menu->resumes, 0);
-  EXPECT_TRUE(TogglePause(world));
-  EXPECT_EQ(menu->pauses, 1);
-  EXPECT_EQ(menu->resumes, 1);
-}
-
-TEST_F(ButtonShortcutsTest, HiddenOrInactiveButtonsAreNotClicked) {
-  EXPECT_FALSE(ClickShownButton(world, "SoundTrigger"));  // no such button
-  menu->pause_button->RequireComponent<Button>().interactable = false;
-  EXPECT_FALSE(ClickShownButton(world, "PauseGame"));
-  menu->pause_button->SetActive(false);
-  EXPECT_FALSE(TogglePause(world));
-  EXPECT_EQ(menu->pauses + menu->resumes, 0);
+TEST_F(ButtonShortcutsTest, AShortcutClicksOnlyAButtonThatATapCouldReach) {
+  enum class State { kShownOnTop, kNotInteractable, kDisabled, kHidden, kUnderAPanel, kBehindAnAd };
+  const struct {
+    State state;
+    bool clicks;
+  } cases[] = {{State::kShownOnTop, true},   {State::kNotInteractable, false},
+               {State::kDisabled, false},    {State::kHidden, false},
+               {State::kUnderAPanel, false}, {State::kBehindAnAd, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.state));
+    button->interactable = c.state != State::kNotInteractable;
+    button->SetEnabled(c.state != State::kDisabled);
+    button->GetNode().SetActive(c.state != State::kHidden);
+    cover->SetActive(c.state == State::kUnderAPanel);
+    world.SetSuspended(c.state == State::kBehindAnAd);
+    const int before = menu->pauses;
+    EXPECT_EQ(ClickShownButton(world, "PauseGame"), c.clicks);
+    EXPECT_EQ(BackButtonPoint(world).has_value(), c.clicks);
+    EXPECT_EQ(menu->pauses - before, c.clicks ? 1 : 0);
+  }
+  world.SetSuspended(false);
+  EXPECT_FALSE(ConfirmButtonPoint(world));  // the pause button answers back only
 }
 
 }  // namespace

@@ -77,7 +77,11 @@ class GameSceneTest : public ::testing::Test {
   void TapButton(std::string_view operation) {
     Button* button = FindButton(world, operation);
     ASSERT_NE(button, nullptr) << "no button on screen calls " << operation;
-    const glm::vec2 at = button->GetNode().RequireComponent<UiRect>().ScreenPosition();
+    TapAt(button->GetNode().RequireComponent<UiRect>().ScreenPosition());
+  }
+
+  // Presses at a screen point and releases there on the next frame; runs those two frames.
+  void TapAt(glm::vec2 at) {
     pointer.Press(at);
     Step();
     pointer.Release(at);

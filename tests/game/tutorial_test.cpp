@@ -125,6 +125,7 @@ TEST_F(TutorialTest, OfEquallyLowPickupsTheFirstRowWins) {
   ClearPickups();
   const Node& first = PlacePickup(1, RowSlot::kBomb, 4.5f);
   PlacePickup(2, RowSlot::kBomb, 4.5f);
+  world.GetTime().time_scale = 1.0f;
   gm().TutoEnable(1);
   ExpectNear(PointerOnScreen(1), ScreenOf(first.WorldPosition()) - glm::vec2(0, 100));
 }
@@ -177,17 +178,45 @@ TEST_F(TutorialTest, RocketPagePointsAtTheStrikeLaneWithoutFreezing) {
   }
 }
 
-TEST_F(TutorialTest, ThePagesControlClosesTheTutorialButLeavesPlayFrozen) {
+// A page that froze play has no control of its own to hide it, so a stray tap cannot leave
+// the board frozen with nothing on screen: it stays, pointing at its pickup, until the
+// pickup is tapped.
+TEST_F(TutorialTest, APickupPageStaysUntilItsPickupIsTapped) {
+  prefs.SetInt("TutoVars", 1);  // the move page was seen
   Launch();
+  TapButton("StartGame");
   ClearPickups();
+  Node& bomb = PlacePickup(0, RowSlot::kBomb, 5.0f);
   gm().TutoEnable(1);
-  ASSERT_TRUE(Page(1).ActiveSelf());
-  Page(0).SetActive(true);
-  TapButton("DisableThis");
-  for (int page = 0; page < gm().tutorialPanel->ChildCount(); ++page) {
-    EXPECT_FALSE(Page(page).ActiveSelf()) << page;
+  for (const glm::vec2 stray : {glm::vec2(60.0f, 1000.0f), PointerOnScreen(1)}) {
+    TapAt(stray);
+    EXPECT_TRUE(Page(1).ActiveSelf());
+    EXPECT_EQ(world.GetTime().time_scale, 0.0f);
   }
-  EXPECT_EQ(world.GetTime().time_scale, 0.0f);
+  TapAt(ScreenOf(bomb.WorldPosition()));
+  EXPECT_FALSE(Page(1).ActiveSelf());
+  EXPECT_EQ(world.GetTime().time_scale, 1.0f);
+  EXPECT_TRUE(logs.Contains("TimeSet"));
+}
+
+// Only play at full speed is frozen by a page: over the game-over slow motion (or a
+// level-up's slow-down) nothing would unfreeze it, so the page waits for a later pickup.
+TEST_F(TutorialTest, APickupPageComesOnlyInPlayAtFullSpeed) {
+  const struct {
+    float time_scale;
+    bool shows;
+  } cases[] = {{1.0f, true}, {0.1f, false}, {0.5f, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.time_scale);
+    Launch();
+    world.GetTime().time_scale = c.time_scale;
+    gm().TutoEnable(2);
+    EXPECT_EQ(Page(2).ActiveSelf(), c.shows);
+    EXPECT_EQ(gm().tuto_3_time, c.shows);
+    EXPECT_EQ(world.GetTime().time_scale, c.shows ? 0.0f : c.time_scale);
+    gm().GetNode().Destroy();
+    Step();
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "game/game_manager.h"
+#include "menus/menu_manager.h"
 #include "platform/animator.h"
 #include "platform/camera.h"
 #include "platform/collider.h"
@@ -101,6 +102,7 @@ class HazardsRig : public ::testing::Test {
   LogCapture log;
 
   GameManager* gm = nullptr;
+  MenuManager* menu = nullptr;
   Floor* floor = nullptr;
   Node* bomb = nullptr;
   Node* wormHole = nullptr;
@@ -135,6 +137,16 @@ class HazardsRig : public ::testing::Test {
       Node& p = panel.AddChild("Page" + std::to_string(page));
       p.AddChild("Pointer");
       p.SetActive(false);
+    }
+    // The menu's panels, all hidden, for the states that freeze play behind one.
+    Node& menu_node = world.CreateNode("MenuManager");
+    menu = &menu_node.AddComponent<MenuManager>();
+    menu->SetEnabled(false);  // its start-up freeze stays out of the way
+    gm->mManager = menu;
+    for (Node** panel_field :
+         {&menu->pausePanel, &menu->menuPanel, &menu->gameOverPanel, &menu->lvlUp}) {
+      *panel_field = &menu_node.AddChild("Panel");
+      (*panel_field)->SetActive(false);
     }
   }
 

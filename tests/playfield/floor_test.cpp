@@ -194,36 +194,44 @@ TEST_F(FloorTest, ReleasingOverABombClearsTheSelectionAndSetsItOff) {
   EXPECT_TRUE(gm->tuto_2_bomb) << "a bomb tapped before its page marks the page as seen";
 }
 
-TEST_F(FloorTest, ATapOnAPickupUnfreezesATutorialPage) {
+// Only a freeze that a pickup's tutorial page made is undone by the tap; behind a panel or
+// in the game-over slow motion the tap does the rest and the board stays as it was.
+TEST_F(FloorTest, ATapOnAPickupUnfreezesOnlyWhatAPickupPageFroze) {
+  enum class Page { kNone, kBomb, kWormhole };
   struct Case {
-    const char* name;
-    Node* pickup;
-    bool GameManager::*seen;
-    Lines lines;
+    const char* state;
+    Node* MenuManager::*panel;
+    Page page;
+    float time_scale;
+    bool unfreezes;
   };
   const Case cases[] = {
-      {"bomb",
-       bomb,
-       &GameManager::tuto_2_bomb,
-       {"Down   True", "Up   True", "hitBomb", "TimeSet", "Bomb"}},
-      {"wormhole",
-       wormHole,
-       &GameManager::tuto_3_time,
-       {"Down   True", "Up   True", "hitWormHole", "WormHole"}},
+      {"paused", &MenuManager::pausePanel, Page::kNone, 0.0f, false},
+      {"level-up", &MenuManager::lvlUp, Page::kNone, 0.0f, false},
+      {"main menu", &MenuManager::menuPanel, Page::kNone, 0.0f, false},
+      {"game-over slow motion", &MenuManager::gameOverPanel, Page::kNone, 0.1f, false},
+      {"paused over the bomb page", &MenuManager::pausePanel, Page::kBomb, 0.0f, false},
+      {"bomb page", nullptr, Page::kBomb, 0.0f, true},
+      {"wormhole page", nullptr, Page::kWormhole, 0.0f, true},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    gm->*c.seen = true;  // its page is the one showing
-    gm->tutorialPanel->Child(1).SetActive(true);
-    gm->tutorialPanel->Child(2).SetActive(true);
-    world.GetTime().time_scale = 0.0f;
-    log.Clear();
-    Press(ScreenOf(*c.pickup));
-    Release(ScreenOf(*c.pickup));
-    EXPECT_EQ(world.GetTime().time_scale, 1.0f);
-    EXPECT_FALSE(gm->tutorialPanel->Child(1).ActiveSelf());
-    EXPECT_FALSE(gm->tutorialPanel->Child(2).ActiveSelf());
-    EXPECT_EQ(log.Lines(), c.lines);
+  for (Node* pickup : {bomb, wormHole}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.state) + (pickup == bomb ? ", bomb" : ", wormhole"));
+      pickup->SetActive(true);
+      pickup->RequireComponent<Collider>().SetEnabled(true);  // an earlier bomb tap's sequence
+      if (c.panel) (menu->*c.panel)->SetActive(true);
+      gm->tutorialPanel->Child(1).SetActive(c.page == Page::kBomb);
+      gm->tutorialPanel->Child(2).SetActive(c.page == Page::kWormhole);
+      world.GetTime().time_scale = c.time_scale;
+      log.Clear();
+      Press(ScreenOf(*pickup));
+      Release(ScreenOf(*pickup));
+      EXPECT_EQ(world.GetTime().time_scale, c.unfreezes ? 1.0f : c.time_scale);
+      EXPECT_EQ(gm->tutorialPanel->Child(1).ActiveSelf(), c.page == Page::kBomb && !c.unfreezes);
+      EXPECT_EQ(log.Contains("TimeSet"), c.unfreezes && pickup == bomb);
+      EXPECT_TRUE(log.Contains(pickup == bomb ? "Bomb" : "WormHole")) << "the tap still works";
+      if (c.panel) (menu->*c.panel)->SetActive(false);
+    }
   }
 }
 

@@ -164,8 +164,10 @@ TEST_P(NetworkFaults, TheGamePlaysOnAndReloadsLeaveNoTransfer) {
     for (int load = 1; load <= kLoads; ++load) {
       SCOPED_TRACE(load);
       Play(game, kPlayTime, [] { return false; });
-      // The post of the load before was dropped; at most this load's is in flight.
-      EXPECT_LE(http.TransfersInFlight(), 1);
+      // The post of the load before was dropped; at most this load's is in flight once the
+      // worker thread has let go of the dropped one, which a busy machine can delay.
+      EXPECT_TRUE(Eventually([&] { return http.TransfersInFlight() <= 1; }))
+          << http.TransfersInFlight();
       const bool last = load == kLoads;
       if (fault.answer != Answer::kNone && !last) {
         Play(game, kAnswerTime, [&] { return answers() >= load; });

@@ -300,8 +300,14 @@ TEST_F(GameSceneLayoutTest, InterfaceChildrenAsTheGameAddressesThem) {
     Node& node = tutorial.Child(page);
     EXPECT_FALSE(node.ActiveSelf());
     EXPECT_NE(node.Child(0).GetComponent<UiRect>(), nullptr);  // the pointer
-    EXPECT_EQ(node.RequireComponent<Button>().operation, "DisableThis");
-    EXPECT_EQ(node.RequireComponent<Button>().target.Get(), node.GetComponent<TutoPart>());
+    // The bomb and wormhole pages wait for their pickup: nothing on them takes the tap.
+    const bool waits_for_pickup = page == 1 || page == 2;
+    const Button* close = node.GetComponent<Button>();
+    EXPECT_EQ(close == nullptr, waits_for_pickup) << page;
+    EXPECT_EQ(node.RequireComponent<Image>().raycast_target, !waits_for_pickup) << page;
+    if (!close) continue;
+    EXPECT_EQ(close->operation, "DisableThis");
+    EXPECT_EQ(close->target.Get(), node.GetComponent<TutoPart>());
   }
 
   Node& holder = *g.gunHolder;
