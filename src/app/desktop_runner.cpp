@@ -9,6 +9,9 @@
 #include "app/desktop_loop.h"
 #include "app/input_door.h"
 #include "app/key_controls.h"
+#include "app/replay_playback.h"
+#include "app/replay_runner.h"
+#include "app/replay_window.h"
 #include "app/session.h"
 #include "app/state_dump.h"
 #include "platform/ads/ad_network.h"
@@ -47,15 +50,20 @@ std::unique_ptr<SdlMixerOutput> OpenSound(const Options& options) {
   return nullptr;
 }
 
-int RunWindow(const Options& options, Session& session, uint64_t started) {
+std::unique_ptr<SdlWindow> OpenWindow(const Options& options) {
   std::string error;
   const WindowSpec spec{options.window.width, options.window.height, options.window.fullscreen};
-  const std::unique_ptr<SdlWindow> window = SdlWindow::Open(spec, error);
+  std::unique_ptr<SdlWindow> window = SdlWindow::Open(spec, error);
   if (!window) {
     std::cerr << "skylanes: cannot open a window with OpenGL 3.3 (" << error
               << "); run with --headless to play without one\n";
-    return kNoDisplay;
   }
+  return window;
+}
+
+int RunWindow(const Options& options, Session& session, uint64_t started) {
+  const std::unique_ptr<SdlWindow> window = OpenWindow(options);
+  if (!window) return kNoDisplay;
   GlRenderer renderer;
   const std::unique_ptr<SdlMixerOutput> sound = OpenSound(options);
   AdNetwork ads(WindowAds(options));
@@ -79,6 +87,47 @@ int RunWindow(const Options& options, Session& session, uint64_t started) {
   return code;
 }
 
+// The recorded session's world, fed from the file at its recorded pace.
+int RunWindowReplay(const Options& options, ReplayReader& reader, Session& session) {
+  const std::unique_ptr<SdlWindow> window = OpenWindow(options);
+  if (!window) return kNoDisplay;
+  GlRenderer renderer;
+  const std::unique_ptr<SdlMixerOutput> sound = OpenSound(options);
+  AdNetwork ads(ReplayAds(reader.Header()));
+  InputDoor door(nullptr, &ads);
+  Services services = session.BaseServices();
+  services.pointer = &door;
+  services.ads = &ads;
+  services.audio = sound.get();
+  World world(services);
+  world.AddSystem(Stage::kAds, &ads);
+  world.AddSystem(Stage::kRender, &renderer);
+  RegisterScenes(world, SceneOptions{.debug_controls = reader.Header().debug_controls});
+  ReplayPlayback playback(reader, door, *session.ReplayHttp());
+  playback.WritePrelude();
+  door.LoadFirstScene(world);
+  try {
+    ReplayWindow(world, *window, renderer, playback).Run();
+  } catch (const ReplayError& e) {
+    std::cerr << "skylanes: " << options.replay_file << ": " << e.what() << "\n";
+    return kReplayStopped;
+  }
+  return WriteStateIfAsked(world, options.state_file) ? 0 : 1;
+}
+
+int RunReplayDesktop(const Options& options) {
+  std::unique_ptr<ReplayReader> reader;
+  try {
+    reader = OpenReplay(options.replay_file);
+  } catch (const ReplayError& e) {
+    std::cerr << "skylanes: " << options.replay_file << ": " << e.what() << "\n";
+    return kSessionUnusable;
+  }
+  const std::unique_ptr<Session> session = Session::OpenReplay(options, reader->Header());
+  if (!session) return kSessionUnusable;
+  return RunWindowReplay(options, *reader, *session);
+}
+
 }  // namespace
 
 int RunDesktop(const Options& options) {
@@ -90,6 +139,7 @@ int RunDesktop(const Options& options) {
                  "xvfb-run.\n";
     return kNoDisplay;
   }
+  if (!options.replay_file.empty()) return RunReplayDesktop(options);
   // The session outlives the world, so closing the window saves what the store holds.
   const std::unique_ptr<Session> session = Session::Open(options, WindowAds(options));
   if (!session) return kSessionUnusable;

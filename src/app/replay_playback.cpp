@@ -18,6 +18,13 @@ std::unique_ptr<ReplayReader> OpenReplay(const std::string& file) {
   return std::make_unique<ReplayReader>(std::move(bytes).str());
 }
 
+AdSettings ReplayAds(const ReplayHeader& header) {
+  AdSettings settings;
+  settings.enabled = header.ads;
+  settings.auto_close = header.ad_auto_close;
+  return settings;
+}
+
 void ReplayPlayback::WritePrelude() const {
   for (const std::string& line : reader_.Prelude()) Log::Write(line);
 }

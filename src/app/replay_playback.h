@@ -10,6 +10,7 @@
 
 #include "app/input_door.h"
 #include "app/replay_format.h"
+#include "platform/ads/ad_settings.h"
 
 namespace sky {
 
@@ -37,6 +38,9 @@ class ReplayPlayback {
   ReplayHttpClient& http_;
   ReplayFrame frame_;
 };
+
+// The ads as the recorded session served them.
+AdSettings ReplayAds(const ReplayHeader& header);
 
 // The replay in `file`, read whole; throws ReplayError when it cannot be read or its header
 // is not one this game reads.

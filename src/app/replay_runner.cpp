@@ -26,10 +26,7 @@ int RunHeadlessReplay(const Options& options) {
   const ReplayHeader& header = reader->Header();
   const std::unique_ptr<Session> session = Session::OpenReplay(options, header);
   if (!session) return kSessionUnusable;
-  AdSettings ad_settings;
-  ad_settings.enabled = header.ads;
-  ad_settings.auto_close = header.ad_auto_close;
-  AdNetwork ads(ad_settings);
+  AdNetwork ads(ReplayAds(header));
   InputDoor door(nullptr, &ads);
   Services services = session->BaseServices();
   services.pointer = &door;
