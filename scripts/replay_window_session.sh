@@ -5,7 +5,7 @@
 # level-up with a purchase, a pause, a resize, a focus loss, the game over and the next run.
 # Prints PASS or FAIL per check; the exit code is the number of failures (2 for a setup
 # error). Usage: scripts/replay_window_session.sh [BINARY]   (default: build/release/skylanes)
-# Needs xvfb-run, xdotool, sqlite3 and xmessage (scripts/packages.txt).
+# Needs xvfb-run, xdotool, sqlite3, xmessage and ImageMagick (scripts/packages.txt).
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bin=${1:-$root/build/release/skylanes}
@@ -62,6 +62,13 @@ level_ups() {
   grep -F 'ShowAndSetLevel lnext:' "$log" |
     awk '{ split($2, t, ":"); split($3, d, ":"); if (d[2] >= t[2]) n++ } END { print n + 0 }'
 }
+# Whether a dim panel (the pause menu) covers the board: the sky at the left edge is dark.
+dimmed() {
+  import -window "$wid" "$data/shot.png"
+  local blue
+  blue=$(convert "$data/shot.png" -crop 1x1+12+450 -format '%[fx:int(255*b)]' info:)
+  (( blue < 110 ))
+}
 close_ad() {  # behind an interstitial: Escape once its close control is up
   (( $(lines 'HandleAdOpened event received') > $(lines 'HandleAdClosed event received') )) ||
     return 0
@@ -70,66 +77,76 @@ close_ad() {  # behind an interstitial: Escape once its close control is up
   sleep 0.8
 }
 
+# Runs end at their game over with the next run's scene, which the game loads anew.
+runs() { lines $'\tRequestInterstitial()'; }
+
+# Pause, resume; a resize, a drag in the new size; a focus loss, the focus back, resume.
+interrupt() {
+  key Escape; sleep 0.8; key Escape
+  sleep 0.5
+  xdotool windowsize "$wid" 540 960 2>/dev/null
+  sleep 1
+  drag 270 900 90 900
+  xmessage -geometry +800+10 "elsewhere" &
+  other=$!
+  sleep 1
+  xdotool windowfocus "$(xdotool search --pid "$other" 2>/dev/null | head -1)" 2>/dev/null
+  sleep 1
+  check "a focus loss paused the run" dimmed
+  kill "$other" 2>/dev/null
+  other=""
+  xdotool windowfocus "$wid" 2>/dev/null
+  sleep 0.3
+  key Escape  # resume
+}
+
 key Return  # PLAY
 sleep 1.6
 key Return  # the move tutorial's page
 drag 360 1200 120 1200
-sleep 0.5
 moves=(Left Right 1 3 2)
-seen=$(level_ups) bought=0 i=0
-deadline=$((SECONDS + 240))
-while (( SECONDS < deadline )) && (( ! bought )); do
-  i=$((i + 1))
-  key "${moves[$((i % ${#moves[@]}))]}"
-  sleep 0.3
-  if (( $(level_ups) > seen )); then
-    sleep 2
-    close_ad
-    xdotool mousemove --window "$wid" 130 740 click 1 2>/dev/null  # the POWER card
-    sleep 0.6
-    key Return  # CONTINUE
-    bought=1
-  fi
-done
-check "a level-up came" test "$bought" = 1
-check "  ... with a purchase" test "$(lines 'PowerUp')" -ge 1 -o "$(lines 'Upgrade')" -ge 1
-key Escape; sleep 0.8; key Escape  # pause, resume
-sleep 0.5
-xdotool windowsize "$wid" 540 960 2>/dev/null
-sleep 1
-drag 270 900 90 900
-xmessage -geometry +800+10 "elsewhere" &
-other=$!
-sleep 1
-xdotool windowfocus "$(xdotool search --pid "$other" 2>/dev/null | head -1)" 2>/dev/null
-sleep 1
-xdotool windowfocus "$wid" 2>/dev/null
-key Escape  # resume the run the focus loss paused
-kill "$other" 2>/dev/null
-other=""
-# The guns stand from here: a beam or a rocket ends the run.
-checks=$(lines 'GameOverCheck()') loads=$(lines $'\tRequestInterstitial()') next=0
+seen=$(level_ups) started=$(runs) bought=0 interrupted=0 ended=0 i=0
 deadline=$((SECONDS + 600))
 while (( SECONDS < deadline )) && kill -0 "$pid" 2>/dev/null; do
-  sleep 0.5
+  i=$((i + 1))
+  # Once the level-up and the interruptions are done the guns stand, so that the run ends.
+  (( bought && interrupted )) || key "${moves[$((i % ${#moves[@]}))]}"
+  sleep 0.3
   close_ad
-  (( $(level_ups) > seen )) && { seen=$(level_ups); sleep 2; close_ad; key Return; }
-  if (( $(lines $'\tRequestInterstitial()') > loads )); then  # the next run's scene
+  if (( $(level_ups) > seen )); then
+    seen=$(level_ups)
+    sleep 2
+    close_ad
+    if (( ! bought )); then
+      xdotool mousemove --window "$wid" 130 740 click 1 2>/dev/null  # the POWER card
+      sleep 0.6
+      bought=1
+    fi
+    key Return  # CONTINUE
+    sleep 0.5
+  fi
+  if (( bought && ! interrupted )); then
+    interrupt
+    interrupted=1
+  fi
+  if (( $(runs) > started )); then  # a game over, and the next run's scene
+    started=$(runs)
+    ended=$((ended + 1))
     sleep 1.5
     key Return  # PLAY
     sleep 2
-    next=1
-    break
+    (( bought && interrupted )) && break
   fi
 done
-check "a game over" test "$(lines 'GameOverCheck()')" -gt "$checks"
-check "the next run started" test "$next" = 1
+check "a level-up came" test "$bought" = 1
+check "a game over and the next run" test "$ended" -ge 1
 kill -TERM "$pid"
 wait "$pid"
 code=$?
 pid=""
 check "the window closed cleanly" test "$code" = 0 -a -s "$data/window.json"
-check "the session lost and regained the focus" test "$(lines 'PauseGame')" -ge 0
+check "  ... with the purchase stored" \
+  test "$(sqlite3 "$data/play/prefs.db" "SELECT value FROM prefs WHERE key='BulletPowerLevel'")" -gt 12
 "$bin" --headless --replay "$data/session.rpl" --data-dir "$data/again" \
   --log "$data/replay.log" --state "$data/replay.json"
 check "the replay ran to its end" test $? = 0

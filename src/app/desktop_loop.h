@@ -6,7 +6,7 @@
 // screen; a window that loses focus pauses the run, as a phone game pauses in the
 // background); the screen follows the window's drawable size;
 // one tick through the input door with the frame's real delta (Time caps it; kept in steps
-// of 0.1 ms so that a replay stores it in a byte) or, on a driver with no screen to pace
+// of 0.5 ms so that a replay stores it in a byte) or, on a driver with no screen to pace
 // against, the fixed --dt; the picture, drawn by the renderer in the tick or after it while
 // the world is suspended; with --screenshot the last frame is written as PNG; the swap,
 // paced by vsync or, without it, to the display's rate.
@@ -64,7 +64,7 @@ class DesktopLoop {
   int64_t frames_ = 0;
   uint64_t started_;
   uint64_t last_counter_ = 0;
-  double delta_carry_ = 0;  // what rounding the real deltas to 0.1 ms has left over
+  double delta_carry_ = 0;  // what rounding the real deltas to 0.5 ms has left over
 };
 
 }  // namespace sky

@@ -109,20 +109,15 @@ int RunWindowReplay(const Options& options, ReplayReader& reader, Session& sessi
   try {
     ReplayWindow(world, *window, renderer, playback).Run();
   } catch (const ReplayError& e) {
-    std::cerr << "skylanes: " << options.replay_file << ": " << e.what() << "\n";
+    ReportStoppedReplay(options.replay_file, e);
     return kReplayStopped;
   }
   return WriteStateIfAsked(world, options.state_file) ? 0 : 1;
 }
 
 int RunReplayDesktop(const Options& options) {
-  std::unique_ptr<ReplayReader> reader;
-  try {
-    reader = OpenReplay(options.replay_file);
-  } catch (const ReplayError& e) {
-    std::cerr << "skylanes: " << options.replay_file << ": " << e.what() << "\n";
-    return kSessionUnusable;
-  }
+  const std::unique_ptr<ReplayReader> reader = OpenReplay(options.replay_file);
+  if (!reader) return kSessionUnusable;
   const std::unique_ptr<Session> session = Session::OpenReplay(options, reader->Header());
   if (!session) return kSessionUnusable;
   return RunWindowReplay(options, *reader, *session);

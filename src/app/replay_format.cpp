@@ -58,9 +58,11 @@ void PutString(std::string& out, std::string_view text) {
   out += text;
 }
 
-// The delta in steps of 0.1 ms, when it is exactly such a step.
+constexpr int64_t kLargestDeltaStep = int64_t{1} << 40;
+
+// The delta in steps of the grid, when it is exactly such a step.
 std::optional<int64_t> DeltaStep(double dt) {
-  if (!(dt >= 0 && dt < 1e6)) return std::nullopt;
+  if (!(dt >= 0 && dt * kDeltaSteps < static_cast<double>(kLargestDeltaStep))) return std::nullopt;
   const auto step = static_cast<int64_t>(std::llround(dt * kDeltaSteps));
   if (static_cast<double>(step) / kDeltaSteps != dt) return std::nullopt;
   return step;
@@ -91,13 +93,15 @@ uint8_t Buttons(const PointerState& p) {
                               (p.held ? kHeld : 0));
 }
 
-void PutDelta(std::string& out, double dt) {
-  if (const std::optional<int64_t> step = DeltaStep(dt)) {
-    out += static_cast<char>(kGridValue);
-    PutVarint(out, static_cast<uint64_t>(*step));
+// A move of the delta on the grid, as zigzag + 1; 0 and the whole f64 for a delta off it.
+void PutDelta(std::string& out, double previous, double dt) {
+  const std::optional<int64_t> now = DeltaStep(dt);
+  const std::optional<int64_t> before = DeltaStep(previous);
+  if (now && before) {
+    PutVarint(out, ZigZag(*now - *before) + 1);
     return;
   }
-  out += static_cast<char>(kWholeValue);
+  PutVarint(out, 0);
   PutFixed(out, std::bit_cast<uint64_t>(dt), 8);
 }
 
@@ -185,11 +189,13 @@ class Cursor {
   size_t& at_;
 };
 
-double ReadDelta(Cursor& in) {
-  const uint8_t form = in.Byte();
-  if (form == kGridValue) return static_cast<double>(in.Varint(1ull << 40, "delta")) / kDeltaSteps;
-  if (form == kWholeValue) return std::bit_cast<double>(in.Fixed(8));
-  throw Damaged{"unknown delta form " + std::to_string(form)};
+double ReadDelta(Cursor& in, double previous) {
+  const uint64_t form = in.Varint();
+  if (form == 0) return std::bit_cast<double>(in.Fixed(8));
+  const std::optional<int64_t> before = DeltaStep(previous);
+  const int64_t step = before ? *before + UnZigZag(form - 1) : -1;
+  if (step < 0 || step > kLargestDeltaStep) throw Damaged{"a delta move out of range"};
+  return static_cast<double>(step) / kDeltaSteps;
 }
 
 glm::vec2 ReadPosition(Cursor& in, glm::vec2 previous) {
@@ -284,7 +290,7 @@ void ReplayEncoder::Frame(const ReplayFrame& frame, std::string& out) {
   }
   EndRun(out);
   out += static_cast<char>(head);
-  if (delta == kDeltaExplicit) PutDelta(out, frame.real_dt);
+  if (delta == kDeltaExplicit) PutDelta(out, previous_.real_dt, frame.real_dt);
   if (moved) PutPosition(out, was.position, frame.pointer.position);
   if (buttons) out += static_cast<char>(Buttons(frame.pointer));
   if (screen) {
@@ -374,10 +380,10 @@ void ReplayReader::ReadRecord() {
   }
   const auto delta = static_cast<uint8_t>((head >> kDeltaShift) & 0x7);
   if (delta == kDeltaExplicit) {
-    current_.real_dt = ReadDelta(in);
+    current_.real_dt = ReadDelta(in, current_.real_dt);
   } else if (delta != 0) {
     const std::optional<int64_t> step = DeltaStep(current_.real_dt);
-    if (!step || *step + DeltaMove(delta) < 0) throw Damaged{"a delta step from no step"};
+    if (!step || *step + DeltaMove(delta) < 0) throw Damaged{"a delta move from no step"};
     current_.real_dt = static_cast<double>(*step + DeltaMove(delta)) / kDeltaSteps;
   }
   if (head & kPointerMoved) current_.pointer.position = ReadPosition(in, current_.pointer.position);

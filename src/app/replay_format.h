@@ -4,8 +4,8 @@
 // describes the layout byte by byte; in short: a header (magic, format version, game
 // version, the options that shape play, the stored progress), a prelude of the log lines
 // written before the first scene, then one record per frame that costs one byte when the
-// frame's delta moved by under 0.4 ms and nothing else happened, and a run of up to 128
-// empty frames costs one byte in all.
+// frame's delta moved by at most 1.5 ms and nothing else happened, two when it moved by up
+// to 31 ms, and a run of up to 128 empty frames costs one byte in all.
 
 #include <cstdint>
 #include <map>
@@ -73,9 +73,9 @@ struct ReplayFrame {
   std::vector<ReplayEvent> events;  // in the order they happened
 };
 
-// The window's real deltas are kept in steps of 0.1 ms, the pointer in 1/16 pixel: values
+// The window's real deltas are kept in steps of 0.5 ms, the pointer in 1/16 pixel: values
 // on these grids take a byte or two; others are stored whole.
-inline constexpr double kDeltaSteps = 10000.0;
+inline constexpr double kDeltaSteps = 2000.0;
 inline constexpr float kPointerSteps = 16.0f;
 
 class ReplayEncoder {

@@ -1,6 +1,7 @@
 #include "app/replay_playback.h"
 
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <variant>
 
@@ -14,8 +15,20 @@ std::unique_ptr<ReplayReader> OpenReplay(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
   std::ostringstream bytes;
   bytes << in.rdbuf();
-  if (!in) throw ReplayError("cannot read the replay '" + file + "'");
-  return std::make_unique<ReplayReader>(std::move(bytes).str());
+  if (!in) {
+    std::cerr << "skylanes: cannot read the replay '" << file << "'\n";
+    return nullptr;
+  }
+  try {
+    return std::make_unique<ReplayReader>(std::move(bytes).str());
+  } catch (const ReplayError& e) {
+    ReportStoppedReplay(file, e);
+    return nullptr;
+  }
+}
+
+void ReportStoppedReplay(const std::string& file, const ReplayError& error) {
+  std::cerr << "skylanes: " << file << ": " << error.what() << "\n";
 }
 
 AdSettings ReplayAds(const ReplayHeader& header) {

@@ -42,8 +42,10 @@ class ReplayPlayback {
 // The ads as the recorded session served them.
 AdSettings ReplayAds(const ReplayHeader& header);
 
-// The replay in `file`, read whole; throws ReplayError when it cannot be read or its header
-// is not one this game reads.
+// The replay in `file`, read whole; null, with the reason printed, when it cannot be read or
+// its header is not one this game reads.
 std::unique_ptr<ReplayReader> OpenReplay(const std::string& file);
+// The message of a replay that stopped, on standard error.
+void ReportStoppedReplay(const std::string& file, const ReplayError& error);
 
 }  // namespace sky

@@ -1,6 +1,5 @@
 #include "app/replay_runner.h"
 
-#include <iostream>
 #include <limits>
 #include <memory>
 
@@ -16,13 +15,8 @@
 namespace sky {
 
 int RunHeadlessReplay(const Options& options) {
-  std::unique_ptr<ReplayReader> reader;
-  try {
-    reader = OpenReplay(options.replay_file);
-  } catch (const ReplayError& e) {
-    std::cerr << "skylanes: " << options.replay_file << ": " << e.what() << "\n";
-    return kSessionUnusable;
-  }
+  const std::unique_ptr<ReplayReader> reader = OpenReplay(options.replay_file);
+  if (!reader) return kSessionUnusable;
   const ReplayHeader& header = reader->Header();
   const std::unique_ptr<Session> session = Session::OpenReplay(options, header);
   if (!session) return kSessionUnusable;
@@ -42,7 +36,7 @@ int RunHeadlessReplay(const Options& options) {
     for (int64_t i = 0; i < last && playback.PlayFrame(world); ++i) {
     }
   } catch (const ReplayError& e) {
-    std::cerr << "skylanes: " << options.replay_file << ": " << e.what() << "\n";
+    ReportStoppedReplay(options.replay_file, e);
     return kReplayStopped;
   }
   return WriteStateIfAsked(world, options.state_file) ? 0 : 1;

@@ -33,10 +33,10 @@ ReplayFrame Frame(double dt, PointerState pointer = {}, Screen screen = {},
 // kind, and a run of empty frames longer than one run record holds.
 std::vector<ReplayFrame> SampleFrames() {
   std::vector<ReplayFrame> frames;
-  frames.push_back(Frame(0.0167, {}, {}, {LogNote{"desktop: first frame on screen after 90 ms"}}));
-  frames.push_back(Frame(0.0166));
-  frames.push_back(Frame(0.0169, {.pressed = true, .held = true, .position = {360.5f, 640.0625f}}));
-  frames.push_back(Frame(0.0169, {.held = true, .position = {361.3f, 600.0f}}, {800, 600}));
+  frames.push_back(Frame(0.0165, {}, {}, {LogNote{"desktop: first frame on screen after 90 ms"}}));
+  frames.push_back(Frame(0.0160));
+  frames.push_back(Frame(0.0475, {.pressed = true, .held = true, .position = {360.5f, 640.0625f}}));
+  frames.push_back(Frame(0.0185, {.held = true, .position = {361.3f, 600.0f}}, {800, 600}));
   frames.push_back(Frame(1.0 / 60.0, {.released = true, .position = {361.3f, 600.0f}}, {800, 600},
                          {ReplayAct::kFocusLost, ReplayAct::kCloseAd}));
   for (int i = 0; i < 300; ++i) frames.push_back(Frame(1.0 / 60.0, {.position = {361.3f, 600.0f}}, {800, 600}));
@@ -102,13 +102,15 @@ TEST(ReplayFormat, ReadsBackWhatWasWritten) {
 
 TEST(ReplayFormat, QuietFramesCostAlmostNothing) {
   const size_t header = Encode(SampleHeader(), {}).size();
-  const size_t first_frame = 11;  // its delta is stored whole
+  const size_t first_frame = 10;  // its delta is stored whole
   std::vector<ReplayFrame> headless(36000, Frame(1.0 / 60.0));
-  // A window's vsync deltas wobble by a step or two of 0.1 ms.
-  std::vector<ReplayFrame> window;
-  for (int i = 0; i < 3600; ++i) window.push_back(Frame((166 + i % 3) / kDeltaSteps));
+  // A window's vsync deltas wobble by a step or two; a busy machine's by many.
+  std::vector<ReplayFrame> window, busy;
+  for (int i = 0; i < 3600; ++i) window.push_back(Frame((32 + i % 3) / kDeltaSteps));
+  for (int i = 0; i < 3600; ++i) busy.push_back(Frame((32 + i % 2 * 50) / kDeltaSteps));
   EXPECT_LE(Encode(SampleHeader(), headless).size() - header, first_frame + 36000 / 128 + 1);
   EXPECT_LE(Encode(SampleHeader(), window).size() - header, first_frame + 3600);
+  EXPECT_LE(Encode(SampleHeader(), busy).size() - header, first_frame + 2 * 3600);
 }
 
 struct DamagedCase {
