@@ -26,8 +26,11 @@ find_package(CURL REQUIRED)
 find_package(ICU REQUIRED COMPONENTS i18n uc data)
 find_package(CLI11 CONFIG REQUIRED)
 find_package(OpenSSL REQUIRED)
-# Only the reference record server serves HTTPS itself.
+# Only the reference record server serves HTTPS itself (and its tests use httplib's client);
+# it keeps records in SQLite or PostgreSQL and gzips its web site.
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+find_package(PostgreSQL REQUIRED)
+find_package(ZLIB REQUIRED)
 # The desktop renderer: GL through epoxy; stb's PNG writer and reader from Debian's libstb,
 # whose headers are used without any STB_*_IMPLEMENTATION define.
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)

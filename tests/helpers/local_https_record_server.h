@@ -1,6 +1,7 @@
 #pragma once
 // The reference record server over real HTTPS on 127.0.0.1, with a CA and a server
-// certificate made for this run only, and its database in a temporary folder.
+// certificate made for this run only, and its database in a temporary folder (or the
+// database given).
 
 #include <string>
 
@@ -12,8 +13,10 @@ namespace sky::test {
 
 class LocalHttpsRecordServer {
  public:
-  LocalHttpsRecordServer()
-      : certificates_(MakeLocalCertificates(folder_.path())), server_(Options()) {}
+  explicit LocalHttpsRecordServer(std::string database = "")
+      : certificates_(MakeLocalCertificates(folder_.path())),
+        database_(database.empty() ? (folder_.path() / "records.db").string() : database),
+        server_(Options()) {}
 
   // Ends in "/", as the game's base URL does.
   std::string BaseUrl() const { return "https://127.0.0.1:" + std::to_string(Port()) + "/"; }
@@ -24,7 +27,7 @@ class LocalHttpsRecordServer {
  private:
   RecordServerOptions Options() const {
     RecordServerOptions options;
-    options.database = (folder_.path() / "records.db").string();
+    options.database = database_;
     options.certificateFile = certificates_.serverCertificate.string();
     options.keyFile = certificates_.serverKey.string();
     return options;
@@ -32,6 +35,7 @@ class LocalHttpsRecordServer {
 
   TempDir folder_;
   LocalCertificateFiles certificates_;
+  std::string database_;
   RecordServer server_;
 };
 

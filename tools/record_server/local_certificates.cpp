@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
 
@@ -71,25 +72,37 @@ void Sign(X509* certificate, EVP_PKEY* issuerKey) {
   Check(X509_sign(certificate, issuerKey, EVP_sha256()) > 0, "signature");
 }
 
-// Created with its final permissions, so the key is never readable by others, even briefly.
-std::unique_ptr<BIO, Free> CreateFile(const std::filesystem::path& path, mode_t mode) {
-  const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, mode);
-  Check(descriptor >= 0, "file");
-  std::unique_ptr<BIO, Free> file(BIO_new_fd(descriptor, BIO_CLOSE));
+// Written to a new file beside `path` and renamed over it: O_EXCL and O_NOFOLLOW make sure
+// it is a file of ours, never one reached through a planted symlink, and fchmod sets the
+// mode whatever the umask. The rename replaces whatever was at `path` (a symlink itself,
+// not its target), so the key is never readable by others, even briefly.
+template <typename Write>
+void WriteFile(const std::filesystem::path& path, mode_t mode, const char* what, Write write) {
+  const std::filesystem::path temporary = path.string() + ".new";
+  // Left by a run that died; a symlink there is removed, not followed.
+  unlink(temporary.c_str());
+  const int descriptor =
+      open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+  Check(descriptor >= 0, what);
+  const std::unique_ptr<BIO, Free> file(BIO_new_fd(descriptor, BIO_CLOSE));
   if (file == nullptr) close(descriptor);
-  Check(file != nullptr, "file");
-  return file;
+  const bool written = file != nullptr && fchmod(descriptor, mode) == 0 && write(file.get()) &&
+                       BIO_flush(file.get()) == 1 && fsync(descriptor) == 0;
+  if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
+    unlink(temporary.c_str());
+    Check(false, what);
+  }
 }
 
 void WriteCertificate(const std::filesystem::path& path, X509* certificate) {
-  const auto file = CreateFile(path, S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH);
-  Check(PEM_write_bio_X509(file.get(), certificate) == 1, "certificate file");
+  WriteFile(path, S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH, "certificate file",
+            [&](BIO* file) { return PEM_write_bio_X509(file, certificate) == 1; });
 }
 
 void WriteKey(const std::filesystem::path& path, EVP_PKEY* key) {
-  const auto file = CreateFile(path, S_IRUSR | S_IWUSR);
-  Check(PEM_write_bio_PrivateKey(file.get(), key, nullptr, nullptr, 0, nullptr, nullptr) == 1,
-        "key file");
+  WriteFile(path, S_IRUSR | S_IWUSR, "key file", [&](BIO* file) {
+    return PEM_write_bio_PrivateKey(file, key, nullptr, nullptr, 0, nullptr, nullptr) == 1;
+  });
 }
 
 }  // namespace

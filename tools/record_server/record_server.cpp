@@ -1,10 +1,7 @@
 #include "record_server/record_server.h"
 
-#include <httplib.h>
-
+#include <algorithm>
 #include <charconv>
-#include <chrono>
-#include <functional>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -15,8 +12,13 @@ namespace {
 // lookups stay cheap however many members a request carries.
 using Json = nlohmann::ordered_json;
 using RequestJson = nlohmann::json;
+using Clock = std::chrono::steady_clock;
 
-constexpr const char* kJson = "application/json";
+constexpr const char* kSetRecord = "/api/setrecord";
+constexpr const char* kGetRecord = "/api/getrecord";
+constexpr const char* kTestConnection = "/api/user/test-connection";
+constexpr const char* kHealth = "/healthz";
+constexpr size_t kMaxDeviceIdLength = 64;
 
 // A request the server refuses; its text goes back as the envelope's message.
 class BadRequest : public std::runtime_error {
@@ -24,9 +26,35 @@ class BadRequest : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-void Answer(httplib::Response& response, int status, const std::string& message, Json data) {
+ServerResponse Envelope(int status, const std::string& message, Json data) {
+  ServerResponse response;
   response.status = status;
-  response.set_content(Json{{"message", message}, {"data", std::move(data)}}.dump(), kJson);
+  response.headers["Content-Type"] = "application/json";
+  response.body = Json{{"message", message}, {"data", std::move(data)}}.dump();
+  return response;
+}
+
+ServerResponse MethodNotAllowed(const char* allowed) {
+  ServerResponse response = Envelope(405, std::string("use ") + allowed, nullptr);
+  response.headers["Allow"] = allowed;
+  return response;
+}
+
+ServerResponse TooManyRequests() {
+  ServerResponse response = Envelope(429, "too many requests", nullptr);
+  response.headers["Retry-After"] = "1";
+  return response;
+}
+
+// The answer to a browser asking whether a page elsewhere may post; the origin itself is
+// allowed (or not) like on every answer.
+ServerResponse Preflight() {
+  ServerResponse preflight;
+  preflight.status = 204;
+  preflight.headers["Access-Control-Allow-Methods"] = "POST";
+  preflight.headers["Access-Control-Allow-Headers"] = "Content-Type";
+  preflight.headers["Access-Control-Max-Age"] = "600";
+  return preflight;
 }
 
 Json StandingData(const RecordStanding& standing) {
@@ -35,16 +63,26 @@ Json StandingData(const RecordStanding& standing) {
               {"rank", standing.rank}};
 }
 
-RequestJson ParseBody(const httplib::Request& request) {
-  RequestJson body = RequestJson::parse(request.body, nullptr, false);
-  if (body.is_discarded() || !body.is_object()) throw BadRequest("request is not a JSON object");
-  return body;
+RequestJson ParseBody(const std::string& body) {
+  RequestJson parsed = RequestJson::parse(body, nullptr, false);
+  if (parsed.is_discarded() || !parsed.is_object())
+    throw BadRequest("request is not a JSON object");
+  return parsed;
+}
+
+bool LooksLikeDeviceId(const std::string& text) {
+  return !text.empty() && text.size() <= kMaxDeviceIdLength &&
+         std::all_of(text.begin(), text.end(), [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                  c == '_' || c == '-';
+         });
 }
 
 std::string DeviceIdOf(const RequestJson& body) {
   const auto par1 = body.find("par1");
-  if (par1 == body.end() || !par1->is_string() || par1->get_ref<const std::string&>().empty()) {
-    throw BadRequest("par1 must be the device id");
+  if (par1 == body.end() || !par1->is_string() ||
+      !LooksLikeDeviceId(par1->get_ref<const std::string&>())) {
+    throw BadRequest("par1 must be the device id: 1 to 64 of 0-9 A-Z a-z _ -");
   }
   return par1->get<std::string>();
 }
@@ -61,95 +99,132 @@ int32_t RecordOf(const RequestJson& body) {
   return record;
 }
 
-// Runs an endpoint; refused requests get a 400 and change nothing.
-httplib::Server::Handler Endpoint(
-    std::function<void(const RequestJson&, httplib::Response&)> serve) {
-  return [serve = std::move(serve)](const httplib::Request& request, httplib::Response& response) {
-    try {
-      serve(ParseBody(request), response);
-    } catch (const BadRequest& refused) {
-      Answer(response, 400, refused.what(), nullptr);
-    } catch (const std::exception&) {
-      Answer(response, 500, "the record store failed", nullptr);
-    }
-  };
+bool IsEndpoint(const std::string& path) {
+  return path == kSetRecord || path == kGetRecord || path == kTestConnection;
 }
 
-std::string RefusalMessage(int status) {
-  switch (status) {
-    case 404:
-      return "no such endpoint";
-    case 413:
-      return "request body over " + std::to_string(RecordServer::kMaxBodyBytes) + " bytes";
-    default:
-      return "request refused";
-  }
-}
-
-std::unique_ptr<httplib::Server> MakeServer(const RecordServerOptions& options) {
-  if (options.certificateFile.has_value() != options.keyFile.has_value()) {
+HttpServerOptions HttpOptions(const RecordServerOptions& options) {
+  if (!options.certificateFile && options.keyFile) {
     throw std::invalid_argument("HTTPS needs both a certificate and a key");
   }
-  if (!options.certificateFile) {
-    if (options.host != "127.0.0.1") {
-      throw std::invalid_argument("plain HTTP is served on 127.0.0.1 only");
-    }
-    return std::make_unique<httplib::Server>();
+  if (!options.certificateFile && options.host != "127.0.0.1") {
+    throw std::invalid_argument("plain HTTP is served on 127.0.0.1 only");
   }
-  auto server = std::make_unique<httplib::SSLServer>(options.certificateFile->c_str(),
-                                                     options.keyFile->c_str());
-  if (!server->is_valid()) throw std::runtime_error("cannot load the certificate or the key");
-  return server;
+  HttpServerOptions http;
+  http.host = options.host;
+  http.port = options.port;
+  http.certificateFile = options.certificateFile;
+  http.keyFile = options.keyFile;
+  http.limits.maxBodyBytes = RecordServer::kMaxBodyBytes;
+  http.requestTimeout = options.requestTimeout;
+  http.idleTimeout = options.idleTimeout;
+  http.workerThreads = options.workerThreads;
+  http.trustProxy = options.behindProxy;
+  return http;
 }
 
 }  // namespace
 
+struct RecordServer::Answered {
+  Answered(ServerResponse response_ = {}, std::string deviceId_ = {})
+      : response(std::move(response_)), deviceId(std::move(deviceId_)) {}
+
+  ServerResponse response;
+  // The device the request named, for the access log.
+  std::string deviceId;
+};
+
 RecordServer::RecordServer(const RecordServerOptions& options)
-    : store_(options.database),
-      server_(MakeServer(options)),
-      https_(options.certificateFile.has_value()) {
-  Route();
-  port_ = options.port == 0
-              ? server_->bind_to_any_port(options.host)
-              : (server_->bind_to_port(options.host, options.port) ? options.port : -1);
-  if (port_ <= 0) {
-    throw std::runtime_error("cannot listen on " + options.host + ":" +
-                             std::to_string(options.port));
+    : options_(options),
+      store_(OpenRecordDatabase(options.database, options.databaseConnections)),
+      limiter_(options.requestsPerSecond, options.requestBurst) {
+  if (options.webRoot) site_.emplace(*options.webRoot);
+  http_ = std::make_unique<HttpServer>(
+      HttpOptions(options), [this](const ServerRequest& request) { return Handle(request); },
+      [this](const ServerRequest& request, int status, const std::string& message) {
+        return Refuse(request, status, message);
+      });
+}
+
+ServerResponse RecordServer::Handle(const ServerRequest& request) {
+  const Clock::time_point start = Clock::now();
+  Answered answered = Route(request);
+  AllowOrigin(request, answered.response);
+  Log(request, answered.response.status, start, answered.deviceId);
+  return std::move(answered.response);
+}
+
+ServerResponse RecordServer::Refuse(const ServerRequest& request, int status,
+                                    const std::string& message) {
+  Log(request, status, Clock::now(), "");
+  return Envelope(status, message, nullptr);
+}
+
+RecordServer::Answered RecordServer::Route(const ServerRequest& request) {
+  const bool readOnly = request.method == "GET" || request.method == "HEAD";
+  if (request.path == kHealth) {
+    if (!readOnly) return {MethodNotAllowed("GET, HEAD")};
+    ServerResponse response = Envelope(200, "serving", nullptr);
+    response.omitBody = request.method == "HEAD";
+    return {response};
   }
-  thread_ = std::thread([this] { server_->listen_after_bind(); });
-  // stop() is only heard once the loop runs.
-  while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  if (IsEndpoint(request.path)) {
+    if (request.method == "OPTIONS" && request.Header("origin")) return {Preflight()};
+    if (request.method != "POST") return {MethodNotAllowed("POST")};
+    if (!limiter_.Allow(request.clientAddress)) return {TooManyRequests()};
+    return CallEndpoint(request.path, request);
+  }
+  if (site_) {
+    if (!readOnly) return {MethodNotAllowed("GET, HEAD")};
+    if (auto file = site_->Serve(request)) return {std::move(*file)};
+  }
+  return {Envelope(404, "no such endpoint", nullptr)};
 }
 
-RecordServer::~RecordServer() {
-  server_->stop();
-  thread_.join();
+// Refused requests get a 400 and change nothing.
+RecordServer::Answered RecordServer::CallEndpoint(const std::string& path,
+                                                  const ServerRequest& request) {
+  Answered answered;
+  try {
+    const RequestJson body = ParseBody(request.body);
+    if (path == kTestConnection) {
+      answered.response = Envelope(200, "connected", nullptr);
+      return answered;
+    }
+    answered.deviceId = DeviceIdOf(body);
+    if (path == kSetRecord) {
+      const int32_t record = RecordOf(body);
+      answered.response =
+          Envelope(200, "record kept", StandingData(store_.SetRecord(answered.deviceId, record)));
+    } else {
+      answered.response =
+          Envelope(200, "record found", StandingData(store_.GetRecord(answered.deviceId)));
+    }
+  } catch (const BadRequest& refused) {
+    answered.response = Envelope(400, refused.what(), nullptr);
+  } catch (const std::exception&) {
+    answered.response = Envelope(500, "the record store failed", nullptr);
+  }
+  return answered;
 }
 
-void RecordServer::Route() {
-  server_->set_payload_max_length(kMaxBodyBytes);
-  server_->Post(
-      "/api/setrecord", Endpoint([this](const RequestJson& body, httplib::Response& response) {
-        const std::string deviceId = DeviceIdOf(body);
-        const int32_t record = RecordOf(body);
-        Answer(response, 200, "record kept", StandingData(store_.SetRecord(deviceId, record)));
-      }));
-  server_->Post(
-      "/api/getrecord", Endpoint([this](const RequestJson& body, httplib::Response& response) {
-        Answer(response, 200, "record found", StandingData(store_.GetRecord(DeviceIdOf(body))));
-      }));
-  server_->Post("/api/user/test-connection",
-                Endpoint([](const RequestJson&, httplib::Response& response) {
-                  Answer(response, 200, "connected", nullptr);
-                }));
-  // httplib's own refusals (too large, unknown path) get an envelope too.
-  const httplib::Server::HandlerWithResponse refusal = [](const httplib::Request&,
-                                                          httplib::Response& response) {
-    if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-    Answer(response, response.status, RefusalMessage(response.status), nullptr);
-    return httplib::Server::HandlerResponse::Handled;
-  };
-  server_->set_error_handler(refusal);
+// Only the listed origins get the header; any other origin's page is refused by its
+// browser, as it would be without CORS.
+void RecordServer::AllowOrigin(const ServerRequest& request, ServerResponse& response) const {
+  const auto origin = request.Header("origin");
+  if (!origin || !IsEndpoint(request.path)) return;
+  response.headers["Vary"] = "Origin";
+  const auto& allowed = options_.allowedOrigins;
+  if (std::find(allowed.begin(), allowed.end(), *origin) != allowed.end()) {
+    response.headers["Access-Control-Allow-Origin"] = *origin;
+  }
+}
+
+void RecordServer::Log(const ServerRequest& request, int status, Clock::time_point start,
+                       const std::string& deviceId) const {
+  if (!options_.accessLog) return;
+  const auto duration = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
+  options_.accessLog(AccessLogLine(request, status, duration, deviceId));
 }
 
 }  // namespace sky

@@ -1,12 +1,14 @@
 #pragma once
-// The reference server's records: per device the highest record posted, in SQLite.
+// The reference server's records and ranks: the database keeps per device the highest
+// record posted; the rank index answers where it stands.
 
 #include <cstdint>
-#include <mutex>
+#include <memory>
 #include <optional>
 #include <string>
 
-struct sqlite3;
+#include "record_server/rank_index.h"
+#include "record_server/record_database.h"
 
 namespace sky {
 
@@ -20,14 +22,12 @@ struct RecordStanding {
   int64_t rank = 1;
 };
 
-// Safe to use from the server's many threads.
+// Safe to use from the server's many threads. The rank index holds what this server wrote
+// and what the database held at start: one server process per database.
 class RecordStore {
  public:
-  // Opens or creates the database file; throws std::runtime_error when it cannot.
-  explicit RecordStore(const std::string& path);
-  ~RecordStore();
-  RecordStore(const RecordStore&) = delete;
-  RecordStore& operator=(const RecordStore&) = delete;
+  // Reads every record into the rank index; throws what the database throws.
+  explicit RecordStore(std::unique_ptr<RecordDatabase> database);
 
   // Keeps the higher of the stored and the posted record.
   RecordStanding SetRecord(const std::string& deviceId, int32_t record);
@@ -35,10 +35,10 @@ class RecordStore {
   RecordStanding GetRecord(const std::string& deviceId);
 
  private:
-  RecordStanding Standing(const std::string& deviceId);
+  RecordStanding Standing(const std::string& deviceId, const std::optional<StoredUser>& user);
 
-  sqlite3* db_ = nullptr;
-  std::mutex mutex_;
+  std::unique_ptr<RecordDatabase> database_;
+  RankIndex ranks_;
 };
 
 }  // namespace sky
