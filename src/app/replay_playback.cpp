@@ -5,6 +5,7 @@
 #include <sstream>
 #include <variant>
 
+#include "app/game_version.h"
 #include "app/replay_http.h"
 #include "platform/log.h"
 #include "platform/world.h"
@@ -19,12 +20,20 @@ std::unique_ptr<ReplayReader> OpenReplay(const std::string& file) {
     std::cerr << "skylanes: cannot read the replay '" << file << "'\n";
     return nullptr;
   }
+  std::unique_ptr<ReplayReader> reader;
   try {
-    return std::make_unique<ReplayReader>(std::move(bytes).str());
+    reader = std::make_unique<ReplayReader>(std::move(bytes).str());
   } catch (const ReplayError& e) {
     ReportStoppedReplay(file, e);
     return nullptr;
   }
+  // Another version may still play the same; the checks in the frames tell when it does not.
+  if (reader->Header().game_version != kGameVersion) {
+    std::cerr << "skylanes: " << file << " was recorded by version "
+              << reader->Header().game_version << " of the game, this is " << kGameVersion
+              << "\n";
+  }
+  return reader;
 }
 
 void ReportStoppedReplay(const std::string& file, const ReplayError& error) {
