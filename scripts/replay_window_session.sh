@@ -109,21 +109,26 @@ seen=$(level_ups) started=$(runs) bought=0 interrupted=0 ended=0 i=0
 deadline=$((SECONDS + 600))
 while (( SECONDS < deadline )) && kill -0 "$pid" 2>/dev/null; do
   i=$((i + 1))
-  # Once the level-up and the interruptions are done the guns stand, so that the run ends.
-  (( bought && interrupted )) || key "${moves[$((i % ${#moves[@]}))]}"
+  # Once the level-up and the interruptions are done the guns stand, so that the run ends;
+  # CONTINUE now and then for the level-ups that come meanwhile.
+  if (( bought && interrupted )); then
+    (( i % 8 )) || key Return
+  else
+    key "${moves[$((i % ${#moves[@]}))]}"
+  fi
   sleep 0.3
   close_ad
   if (( $(level_ups) > seen )); then
     seen=$(level_ups)
-    sleep 2
+    sleep 3  # the slow-down, the coin count-up and the upgrade panel sliding in
     close_ad
     if (( ! bought )); then
       xdotool mousemove --window "$wid" 130 740 click 1 2>/dev/null  # the POWER card
-      sleep 0.6
+      sleep 1
       bought=1
     fi
     key Return  # CONTINUE
-    sleep 0.5
+    sleep 1
   fi
   if (( bought && ! interrupted )); then
     interrupt

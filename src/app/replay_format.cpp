@@ -307,9 +307,16 @@ void ReplayEncoder::Frame(const ReplayFrame& frame, std::string& out) {
 }
 
 void ReplayEncoder::EndRun(std::string& out) {
-  if (empty_run_ == 0) return;
-  out += static_cast<char>(kEmptyRun | (empty_run_ - 1));
+  char record = 0;
+  if (!WaitingRun(record)) return;
+  out += record;
   empty_run_ = 0;
+}
+
+bool ReplayEncoder::WaitingRun(char& record) const {
+  if (empty_run_ == 0) return false;
+  record = static_cast<char>(kEmptyRun | (empty_run_ - 1));
+  return true;
 }
 
 ReplayReader::ReplayReader(std::string bytes) : bytes_(std::move(bytes)) {

@@ -86,6 +86,8 @@ class ReplayEncoder {
   void Frame(const ReplayFrame& frame, std::string& out);
   // Appends the run of empty frames waiting, so that `out` holds every frame so far.
   void EndRun(std::string& out);
+  // The record of the run waiting, without ending it (for a crash); false when none waits.
+  bool WaitingRun(char& record) const;
 
  private:
   ReplayFrame previous_;

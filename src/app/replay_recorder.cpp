@@ -148,6 +148,8 @@ void ReplayRecorder::WriteOut() {
 void ReplayRecorder::FlushAfterCrash() {
   WriteAll(fd_, buffer_.data(), used_);
   used_ = 0;
+  char run = 0;
+  if (encoder_.WaitingRun(run)) WriteAll(fd_, &run, 1);
 }
 
 }  // namespace sky

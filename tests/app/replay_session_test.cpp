@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "app/input_door.h"
 #include "app/replay_format.h"
@@ -132,6 +134,20 @@ TEST_F(Replays, ACutFileStopsAtItsLastWholeFrameOrAtTheHeader) {
   const test::ProcessResult tail = Replay("tail-again", "tail");
   EXPECT_NE(tail.output.find("replay frame"), std::string::npos) << tail.output;
   EXPECT_NE(tail.exit_code, 0);
+}
+
+// A killed game has written its frames out at least once a second, each one whole.
+TEST_F(Replays, AKilledSessionLeavesAReplayThatPlaysToItsEnd) {
+  test::SkylanesProcess game("--headless --realtime --autoplay --seed 8 --data-dir " +
+                             data.string() + " --log " + Path("killed.log") + " --record " +
+                             Path("killed.rpl"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  game.Kill();
+  ReplayReader reader(ReadFileBytes(dir.path() / "killed.rpl"));
+  int frames = 0;
+  for (ReplayFrame frame; reader.Next(frame);) ++frames;
+  EXPECT_GE(frames, 60);
+  EXPECT_EQ(Replay("killed-again", "killed").exit_code, 0);
 }
 
 TEST_F(Replays, KeepReplaysKeepsTheNewestSessions) {
