@@ -136,6 +136,18 @@ TEST_F(Replays, ACutFileStopsAtItsLastWholeFrameOrAtTheHeader) {
   EXPECT_NE(tail.exit_code, 0);
 }
 
+// In the window the replay plays at its pace to the same end; the window's own log lines
+// (its sound, its first frame) come on top, so only the state is compared.
+TEST_F(Replays, TheWindowPlaysAReplayToTheSameState) {
+  ASSERT_EQ(Record("short", "--frames 90 --seed 6 --autoplay").exit_code, 0);
+  const test::ProcessResult run = RunSkylanes(
+      "--mute --data-dir " + Path("window-data") + " --state " + Path("window.json") +
+          " --log " + Path("window.log") + " --replay " + Path("short.rpl"),
+      "SDL_VIDEODRIVER=offscreen");
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_EQ(ReadFileBytes(dir.path() / "window.json"), ReadFileBytes(dir.path() / "short.json"));
+}
+
 // A killed game has written its frames out at least once a second, each one whole.
 TEST_F(Replays, AKilledSessionLeavesAReplayThatPlaysToItsEnd) {
   test::SkylanesProcess game("--headless --realtime --autoplay --seed 8 --data-dir " +
