@@ -64,14 +64,16 @@ constexpr int64_t kLargestDeltaStep = int64_t{1} << 40;
 std::optional<int64_t> DeltaStep(double dt) {
   if (!(dt >= 0 && dt * kDeltaSteps < static_cast<double>(kLargestDeltaStep))) return std::nullopt;
   const auto step = static_cast<int64_t>(std::llround(dt * kDeltaSteps));
-  if (static_cast<double>(step) / kDeltaSteps != dt) return std::nullopt;
+  const double back = static_cast<double>(step) / kDeltaSteps;
+  if (std::bit_cast<uint64_t>(back) != std::bit_cast<uint64_t>(dt)) return std::nullopt;
   return step;
 }
 
 std::optional<int32_t> PointerStep(float value) {
   if (!(std::fabs(value) < 1e6f)) return std::nullopt;
   const auto step = static_cast<int32_t>(std::lround(value * kPointerSteps));
-  if (static_cast<float>(step) / kPointerSteps != value) return std::nullopt;
+  const float back = static_cast<float>(step) / kPointerSteps;
+  if (std::bit_cast<uint32_t>(back) != std::bit_cast<uint32_t>(value)) return std::nullopt;
   return step;
 }
 
@@ -84,6 +86,12 @@ uint8_t DeltaCode(double previous, double dt) {
   if (moved >= -3 && moved <= -1) return static_cast<uint8_t>(moved + 4);
   if (moved >= 1 && moved <= 3) return static_cast<uint8_t>(moved + 3);
   return kDeltaExplicit;
+}
+
+// By bits, so that -0 and 0 (and NaNs) are told apart and read back as they were.
+bool SameBits(glm::vec2 a, glm::vec2 b) {
+  return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+         std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y);
 }
 
 int64_t DeltaMove(uint8_t code) { return code <= 3 ? code - 4 : code - 3; }
@@ -276,7 +284,7 @@ std::string ReplayEncoder::Prelude(const std::vector<std::string>& notes) {
 void ReplayEncoder::Frame(const ReplayFrame& frame, std::string& out) {
   const uint8_t delta = DeltaCode(previous_.real_dt, frame.real_dt);
   const PointerState& was = previous_.pointer;
-  const bool moved = frame.pointer.position != was.position;
+  const bool moved = !SameBits(frame.pointer.position, was.position);
   const bool buttons = Buttons(frame.pointer) != Buttons(was);
   const bool screen = frame.screen.width != previous_.screen.width ||
                       frame.screen.height != previous_.screen.height;
