@@ -14,7 +14,6 @@
 #include "headless_game.h"
 #include "median.h"
 
-extern bool g_trace_alloc;
 namespace sky {
 namespace {
 

@@ -1,18 +1,20 @@
 #pragma once
 // The game as a headless run plays it, in process, for the benchmarks: the real scene with
-// seeded random numbers, an in-memory store, the house ads, no sound and no record server,
-// the autoplay at the pointer. A saved level and tutorial pages already seen can be put in
-// the store before the scene loads.
+// seeded random numbers, the SQLite store in a folder of its own, the house ads, no sound and
+// no record server, the autoplay at the pointer. A saved level and tutorial pages already
+// seen can be put in the store before the scene loads.
 
 #include <cstdint>
+#include <memory>
 
 #include "app/autoplay.h"
 #include "game/game_manager.h"
 #include "platform/ads/ad_network.h"
 #include "platform/no_server_http_client.h"
-#include "platform/preference_store.h"
+#include "helpers/temp_dir.h"
 #include "platform/random.h"
 #include "platform/scripted_pointer.h"
+#include "platform/sqlite/sqlite_preference_store.h"
 #include "platform/world.h"
 #include "playfield/gun.h"
 #include "scene/scenes.h"
@@ -26,8 +28,8 @@ inline constexpr int32_t kAllTutorialsSeen = 15;
 struct HeadlessGame {
   explicit HeadlessGame(uint64_t seed, int32_t level = 0) : random(seed) {
     world.AddSystem(Stage::kAds, &ads);
-    prefs.SetInt("Level", level);
-    prefs.SetInt("TutoVars", kAllTutorialsSeen);
+    prefs->SetInt("Level", level);
+    prefs->SetInt("TutoVars", kAllTutorialsSeen);
     RegisterScenes(world);
     world.LoadSceneNow(0);
   }
@@ -53,11 +55,12 @@ struct HeadlessGame {
   }
 
   SeededRandom random;
-  MemoryPreferenceStore prefs;
+  test::TempDir data;
+  std::unique_ptr<SqlitePreferenceStore> prefs = SqlitePreferenceStore::Open(data.path() / "prefs.db");
   ScriptedPointer pointer;
   AdNetwork ads;
   NoServerHttpClient http;
-  World world{Services{.random = &random, .prefs = &prefs, .pointer = &pointer, .ads = &ads,
+  World world{Services{.random = &random, .prefs = prefs.get(), .pointer = &pointer, .ads = &ads,
                        .http = &http}};
   Autoplayer player{pointer, &ads};
 };

@@ -43,8 +43,8 @@ Board BuildBoard(World& world) {
       Node& sign = row.AddChild("sign");
       sign.SetLocalPosition({x, -0.8f, x == 0.0f ? -2.0f : -3.4f});
       Collider& collider = sign.AddComponent<Collider>();
-      collider.size = {1.2f, 0.3f, 3.0f};
-      collider.is_trigger = true;
+      collider.SetSize({1.2f, 0.3f, 3.0f});
+      collider.SetTrigger(true);
       board.signs.push_back(&sign.AddComponent<HitCounter>());
     }
   }
@@ -55,7 +55,7 @@ Board BuildBoard(World& world) {
     for (int b = 0; b < kBulletsPerLane; ++b) {
       Node& bullet = lane.AddChild("bullet");
       bullet.SetLocalPosition({0, 0.6f * static_cast<float>(b), 0});
-      bullet.AddComponent<Collider>().size = glm::vec3(0.1f);
+      bullet.AddComponent<Collider>().SetSize(glm::vec3(0.1f));
       board.bullets.push_back(&bullet);
     }
   }

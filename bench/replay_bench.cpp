@@ -46,7 +46,7 @@ void BM_ReplayRecordFrame(benchmark::State& state) {
     return;
   }
   recorder->WriteHeader({});
-  recorder->BeginFrames();
+  recorder->BeginFrames(false);
   size_t next = 0;
   int64_t frames = 0;
   for (auto _ : state) {

@@ -3,11 +3,10 @@
 //   build/release/bench/skylanes_bench --benchmark_filter=Simulation
 
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
+#include <time.h>
 
-#include <chrono>
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -15,18 +14,22 @@
 #include "helpers/temp_dir.h"
 #include "median.h"
 
-extern char** environ;
-
 namespace sky {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr int kTenMinutes = 10 * 60 * 60;
 
+// The CPU time this thread has used: what one core gives, however busy the machine is.
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 // Ten minutes of play from a first launch, as fast as it goes: menus, level-ups, ads,
-// game overs and reloads included, the autoplay's looking and deciding too.
-// The median over the sessions, one seed each.
+// game overs and reloads included, the autoplay's looking and deciding too. Frames per
+// second of the thread's CPU time, the median and the lowest over the sessions, one seed
+// each.
 void BM_SimulationFramesPerSecond(benchmark::State& state) {
   uint64_t seed = 1;
   std::vector<double> rates;
@@ -34,42 +37,37 @@ void BM_SimulationFramesPerSecond(benchmark::State& state) {
     state.PauseTiming();
     bench::HeadlessGame game(seed++);
     state.ResumeTiming();
-    const Clock::time_point start = Clock::now();
+    const double start = ThreadSeconds();
     for (int i = 0; i < kTenMinutes; ++i) game.Frame();
-    rates.push_back(kTenMinutes / std::chrono::duration<double>(Clock::now() - start).count());
+    rates.push_back(kTenMinutes / (ThreadSeconds() - start));
   }
   state.counters["frames_per_second"] = bench::Median(rates);
+  state.counters["min_frames_per_second"] = *std::min_element(rates.begin(), rates.end());
 }
 BENCHMARK(BM_SimulationFramesPerSecond)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // The skylanes program itself, headless with the autoplay for ten minutes of frames, with
 // its SQLite store and log file: the peak resident set size the kernel reports for it, the
-// median of three runs.
+// median of three runs. It runs under a small process of its own (skylanes_peak_rss), so that
+// this benchmark process's own size does not count.
 void BM_SimulationPeakMemory(benchmark::State& state) {
   std::vector<double> megabytes;
   for (auto _ : state) {
     const test::TempDir dir;
-    const std::string data = dir.path().string();
-    std::vector<std::string> args{SKYLANES_BINARY, "--headless", "--autoplay",  "--frames",
-                                  std::to_string(kTenMinutes), "--seed", "1", "--data-dir", data};
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, SKYLANES_BINARY, nullptr, nullptr, argv.data(), environ) != 0) {
-      state.SkipWithError("cannot start " SKYLANES_BINARY);
-      return;
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    const std::string command = std::string(SKYLANES_PEAK_RSS) + " " SKYLANES_BINARY
+                                " --headless --autoplay --frames " + std::to_string(kTenMinutes) +
+                                " --seed 1 --data-dir " + dir.path().string();
+    FILE* probe = popen(command.c_str(), "r");
+    long kib = 0;
+    const bool read = probe && std::fscanf(probe, "%ld", &kib) == 1;
+    if (!probe || pclose(probe) != 0 || !read) {
       state.SkipWithError("the run failed");
       return;
     }
-    megabytes.push_back(static_cast<double>(usage.ru_maxrss) / 1024.0);  // reported in KiB
+    megabytes.push_back(static_cast<double>(kib) / 1024.0);
   }
   state.counters["peak_rss_MB"] = bench::Median(megabytes);
+  state.counters["min_peak_rss_MB"] = *std::min_element(megabytes.begin(), megabytes.end());
 }
 BENCHMARK(BM_SimulationPeakMemory)->Iterations(3)->Unit(benchmark::kMillisecond);
 

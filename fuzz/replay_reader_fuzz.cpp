@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     sky::ReplayReader reader(std::string(reinterpret_cast<const char*>(data), size));
     again = sky::ReplayEncoder::Header(reader.Header()) +
-            sky::ReplayEncoder::Prelude(reader.Prelude());
+            sky::ReplayEncoder::Prelude(reader.Prelude(), reader.StartsFullScreen());
     sky::ReplayEncoder encoder;
     for (sky::ReplayFrame frame; reader.Next(frame);) {
       Check(frame.screen.width >= 0 && frame.screen.height >= 0);

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Plays the real window under a virtual screen with the mouse, as a player would, and keeps
 # the last frame of each run as the README's screenshots: the menu, a run with signs and
-# bullets, and the level-up panel that a run played with the mouse reaches.
+# bullets, the level-up panel that a run played with the mouse reaches, the pause menu, the
+# settings, and the game-over card of a run whose gun is never moved.
 # Usage: scripts/readme_screenshots.sh [BINARY]   (default: build/release/skylanes)
-# Needs xvfb-run and xdotool (scripts/packages.txt). The points are the 720 x 1280 layout's.
+# Needs xvfb-run and xdotool (scripts/packages.txt) and ImageMagick's import (Debian's
+# imagemagick, only for this script). The points are the 720 x 1280 layout's.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bin=${1:-$root/build/release/skylanes}
@@ -14,12 +16,15 @@ if [[ ${SKYLANES_IN_XVFB:-} != 1 ]]; then
   SKYLANES_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 720x1280x24" "$0" "$bin"
 fi
 
-play_button="360 700"
+play_button="360 690"
+pause_button="668 46"
+settings_button="360 600"  # on the pause panel
+board="360 900"            # a tap there closes the move tutorial page
 pads=("150 1100" "360 1150" "570 1100")  # the floor buttons of lanes 1 to 3
 
-# Starts the game for FRAMES frames writing the last one to FILE; sets $pid and $wid.
+# Starts the game for FRAMES frames writing the last one to FILE; sets $pid, $wid and $data.
 start() {
-  local frames=$1 file=$2 data
+  local frames=$1 file=$2
   data=$(mktemp -d)
   "$bin" --mute --seed 3 --frames "$frames" --screenshot "$file" --data-dir "$data" &
   pid=$!
@@ -68,4 +73,34 @@ click "$play_button"
 sleep 1
 sweep
 wait "$pid"
+
+# Play, close the move tutorial page, pause.
+pause() {
+  click "$play_button"
+  sleep 2
+  click "$board"
+  sleep 0.5
+  click "$pause_button"
+}
+
+start 600 "$out/pause.png"
+pause
+wait "$pid"
+
+start 600 "$out/settings.png"
+pause
+sleep 0.5
+click "$settings_button"
+wait "$pid"
+
+# The card stays three seconds: the window is read while it is up.
+start 7200 /dev/null
+click "$play_button"
+sleep 2
+click "$board"
+until grep -q "GameOverCheck()" "$data/skylanes.log" 2>/dev/null; do sleep 0.2; done
+sleep 1.5
+import -window "$wid" "$out/gameover.png"
+kill "$pid"
+wait "$pid" || true
 echo "screenshots in $out"

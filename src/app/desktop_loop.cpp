@@ -2,15 +2,21 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <string>
 
 #include "app/input_door.h"
 #include "app/key_controls.h"
+#include "app/window_memory.h"
+#include "menus/settings.h"
+#include "platform/animator.h"
+#include "platform/input_field.h"
 #include "platform/log.h"
 #include "platform/sdl_gl/gl_renderer.h"
 #include "platform/sdl_gl/png_writer.h"
+#include "platform/sdl_gl/sdl_mixer_output.h"
 #include "platform/sdl_gl/sdl_pointer.h"
 #include "platform/sdl_gl/sdl_window.h"
 #include "platform/world.h"
@@ -18,42 +24,58 @@
 namespace sky {
 namespace {
 
+constexpr double kIdleRedraw = 0.5;
+
 // On the replay's grid of 1/16 pixel, where a move takes a byte or two to store.
 PointerState OnPointerGrid(PointerState state) {
   state.position = glm::round(state.position * kPointerSteps) / kPointerSteps;
   return state;
 }
 
+double SecondsSince(uint64_t counter) {
+  return static_cast<double>(SDL_GetPerformanceCounter() - counter) /
+         static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
 }  // namespace
 
-DesktopLoop::DesktopLoop(World& world, InputDoor& door, SdlWindow& window, GlRenderer& renderer,
-                         SdlPointer& pointer, KeyControls& keys, const Options& options,
+DesktopLoop::DesktopLoop(World& world, const DesktopParts& parts, const Options& options,
                          bool fixed_step, uint64_t started)
     : world_(world),
-      door_(door),
-      window_(window),
-      renderer_(renderer),
-      pointer_(pointer),
-      keys_(keys),
+      door_(parts.door),
+      window_(parts.window),
+      renderer_(parts.renderer),
+      pointer_(parts.pointer),
+      keys_(parts.keys),
+      sound_(parts.sound),
       options_(options),
       fixed_step_(fixed_step),
+      full_screen_(parts.window.IsFullscreen()),
       started_(started) {}
 
 int DesktopLoop::Run() {
   const bool screenshot = !options_.window.screenshot.empty();
   const int64_t last = options_.frames ? *options_.frames : (screenshot ? 1 : -1);
   last_counter_ = SDL_GetPerformanceCounter();
-  while (frames_ != last && HandleEvents()) {
+  SDL_StartTextInput();
+  while (frames_ != last && HandleEvents() && !world_.QuitAsked()) {
     const uint64_t start = SDL_GetPerformanceCounter();
-    const Screen screen = FollowWindowSize();
-    const int64_t drawn = renderer_.FramesDrawn();
-    door_.Tick(world_, NextDelta(), OnPointerGrid(keys_.Latch()), screen);
-    if (renderer_.FramesDrawn() == drawn) renderer_.Draw(world_);
+    FollowWindow();
+    bool idle = false;
+    if (!Idle()) {
+      TickAndDraw();
+    } else if (!TickWithoutDrawing()) {
+      // A sequence went on in the idle tick (a condition came true): it may have changed the
+      // picture, so that frame is drawn after all.
+      DrawNow();
+    } else {
+      idle = true;
+    }
     ++frames_;
     if (frames_ == last && screenshot && !WriteScreenshot()) return 1;
-    window_.Swap();
+    if (!idle) window_.Swap();
     if (frames_ == 1) LogFirstFrame();
-    Pace(start);
+    Pace(start, idle);
   }
   return 0;
 }
@@ -66,8 +88,48 @@ void DesktopLoop::LogFirstFrame() const {
 
 bool DesktopLoop::HandleEvents() {
   SDL_Event event;
-  while (SDL_PollEvent(&event)) Handle(event);
+  event_this_frame_ = false;
+  while (SDL_PollEvent(&event)) {
+    event_this_frame_ = true;
+    Handle(event);
+  }
   return !quit_;
+}
+
+bool DesktopLoop::Idle() const {
+  if (fixed_step_ || !options_.window.screenshot.empty() || event_this_frame_) return false;
+  if (frames_ == 0 || SecondsSince(last_drawn_) >= kIdleRedraw) return false;
+  return !world_.IsSuspended() && world_.GetTime().time_scale == 0.0f &&
+         world_.Sequences().StandsStill() && world_.Animators().StandsStill();
+}
+
+void DesktopLoop::TickAndDraw() {
+  const int64_t drawn = renderer_.FramesDrawn();
+  Tick();
+  if (renderer_.FramesDrawn() == drawn) {
+    DrawNow();
+  } else {
+    last_drawn_ = SDL_GetPerformanceCounter();
+  }
+}
+
+void DesktopLoop::DrawNow() {
+  renderer_.Draw(world_);
+  last_drawn_ = SDL_GetPerformanceCounter();
+}
+
+// The world goes on (its real clock, the network, the ads); the picture stays as it is.
+// False when a sequence ran a step in the tick: the frame has to be drawn.
+bool DesktopLoop::TickWithoutDrawing() {
+  const uint64_t steps = world_.Sequences().StepsRun();
+  world_.RemoveSystem(Stage::kRender, &renderer_);
+  Tick();
+  world_.AddSystem(Stage::kRender, &renderer_);
+  return world_.Sequences().StepsRun() == steps;
+}
+
+void DesktopLoop::Tick() {
+  door_.Tick(world_, NextDelta(), OnPointerGrid(keys_.Latch()), screen_);
 }
 
 void DesktopLoop::Handle(const SDL_Event& event) {
@@ -76,15 +138,13 @@ void DesktopLoop::Handle(const SDL_Event& event) {
       quit_ = true;
       return;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && focused_) {
-        focused_ = false;
-        pointer_.Cancel();
-        door_.Act(world_, ReplayAct::kFocusLost);
-      }
+      HandleWindow(event);
+      return;
+    case SDL_TEXTINPUT:
+      door_.Type(world_, event.text.text);
       return;
     case SDL_KEYDOWN:
-      if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) window_.ToggleFullscreen();
+      if (TakeKey(event)) return;
       break;
     default:
       pointer_.Handle(event);
@@ -92,10 +152,81 @@ void DesktopLoop::Handle(const SDL_Event& event) {
   if (const std::optional<GameKey> key = device_keys_.Read(event)) keys_.Press(*key);
 }
 
-Screen DesktopLoop::FollowWindowSize() {
+void DesktopLoop::HandleWindow(const SDL_Event& event) {
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      SetFocused(true);
+      return;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      SetFocused(false);
+      return;
+    case SDL_WINDOWEVENT_MOVED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      RememberPlace();
+      return;
+    default:
+      return;
+  }
+}
+
+void DesktopLoop::SetFocused(bool focused) {
+  if (sound_) sound_->SetSuspended(!focused);
+  if (focused || !focused_) {
+    focused_ = focused;
+    return;
+  }
+  focused_ = false;
+  pointer_.Cancel();
+  door_.Act(world_, ReplayAct::kFocusLost);
+}
+
+// Only a window's own place: full screen is a setting of its own.
+void DesktopLoop::RememberPlace() {
+  if (window_.IsFullscreen() || fixed_step_) return;
+  const glm::ivec2 position = window_.Position();
+  const glm::ivec2 size = window_.WindowSize();
+  door_.Moved(world_, {position.x, position.y, size.x, size.y});
+}
+
+// F11, and every key while a field has the keyboard (typing, not controls); true when taken.
+bool DesktopLoop::TakeKey(const SDL_Event& event) {
+  if (event.key.keysym.sym == SDLK_F11) {
+    if (!event.key.repeat) door_.Act(world_, ReplayAct::kToggleFullScreen);
+    return true;
+  }
+  if (!FocusedField(world_)) return false;
+  Type(event);
+  return true;
+}
+
+// Editing keys; the characters themselves come as text input.
+void DesktopLoop::Type(const SDL_Event& event) {
+  switch (event.key.keysym.sym) {
+    case SDLK_BACKSPACE:
+      door_.Act(world_, ReplayAct::kFieldBackspace);
+      return;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      if (!event.key.repeat) door_.Act(world_, ReplayAct::kFieldSubmit);
+      return;
+    case SDLK_ESCAPE:
+      door_.Act(world_, ReplayAct::kFieldBlur);
+      return;
+    default:
+      return;
+  }
+}
+
+void DesktopLoop::FollowWindow() {
   const glm::ivec2 drawable = window_.DrawableSize();
+  screen_.width = drawable.x;
+  screen_.height = drawable.y;
   pointer_.SetMapping({window_.WindowSize(), drawable});
-  return Screen{drawable.x, drawable.y};
+  const Screen& screen = world_.GetScreen();
+  if (screen.full_screen != full_screen_) {
+    full_screen_ = screen.full_screen;
+    window_.SetFullscreen(full_screen_);
+  }
 }
 
 double DesktopLoop::NextDelta() {
@@ -118,13 +249,20 @@ bool DesktopLoop::WriteScreenshot() const {
   return false;
 }
 
-// Without vsync (or on a screen that ignores it) a frame still takes a display refresh.
-void DesktopLoop::Pace(uint64_t frame_start) const {
+// Without vsync (or on a screen that ignores it) a frame still takes a display refresh, or
+// the period of --max-fps when that is longer. An idle frame waits no longer than an event.
+void DesktopLoop::Pace(uint64_t frame_start, bool idle) const {
   if (fixed_step_) return;
-  const double period = 0.9 / window_.RefreshRate();
-  const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frame_start) /
-                       static_cast<double>(SDL_GetPerformanceFrequency());
-  if (spent < period) SDL_Delay(static_cast<Uint32>((period - spent) * 1000.0));
+  double period = 0.9 / window_.RefreshRate();
+  if (options_.window.max_fps > 0) period = std::max(period, 1.0 / static_cast<double>(options_.window.max_fps));
+  const double spent = SecondsSince(frame_start);
+  if (spent >= period) return;
+  const auto ms = static_cast<int>((period - spent) * 1000.0);
+  if (idle) {
+    SDL_WaitEventTimeout(nullptr, ms);
+  } else {
+    SDL_Delay(static_cast<Uint32>(ms));
+  }
 }
 
 }  // namespace sky

@@ -14,6 +14,8 @@
 #include "app/replay_window.h"
 #include "app/session.h"
 #include "app/state_dump.h"
+#include "app/window_memory.h"
+#include "menus/settings.h"
 #include "platform/ads/ad_network.h"
 #include "platform/log.h"
 #include "platform/sdl_gl/gl_renderer.h"
@@ -50,52 +52,67 @@ std::unique_ptr<SdlMixerOutput> OpenSound(const Options& options) {
   return nullptr;
 }
 
-std::unique_ptr<SdlWindow> OpenWindow(const Options& options) {
-  std::string error;
-  const WindowSpec spec{options.window.width, options.window.height, options.window.fullscreen};
-  std::unique_ptr<SdlWindow> window = SdlWindow::Open(spec, error);
-  if (!window) {
-    std::cerr << "skylanes: cannot open a window with OpenGL 3.3 (" << error
-              << "); run with --headless to play without one\n";
-  }
-  return window;
+// The window as asked on the command line, else as the player left it.
+WindowSpec SpecFor(const WindowOptions& options, const PreferenceStore& prefs) {
+  WindowSpec spec;
+  spec.width = options.width;
+  spec.height = options.height;
+  spec.fullscreen = options.fullscreen || LoadSettings(prefs).full_screen;
+  const std::optional<WindowPlace> last = LoadWindowPlace(prefs);
+  if (!last || options.size_given) return spec;
+  spec.width = last->size.x;
+  spec.height = last->size.y;
+  spec.position = last->position;
+  return spec;
 }
 
 int RunWindow(const Options& options, Session& session, uint64_t started) {
-  const std::unique_ptr<SdlWindow> window = OpenWindow(options);
-  if (!window) return kNoDisplay;
+  std::string error;
+  Services services = session.BaseServices();
+  const WindowSpec spec = SpecFor(options.window, *services.prefs);
+  const std::unique_ptr<SdlWindow> window = SdlWindow::Open(spec, error);
+  if (!window) {
+    std::cerr << "skylanes: cannot open a window with OpenGL 3.3 (" << error
+              << "); run with --headless to play without one\n";
+    return kNoDisplay;
+  }
   GlRenderer renderer;
   const std::unique_ptr<SdlMixerOutput> sound = OpenSound(options);
   AdNetwork ads(WindowAds(options));
   SdlPointer pointer;
   KeyControls keys(pointer, &ads);
   InputDoor door(session.Recorder(), &ads);
-  Services services = session.BaseServices();
   services.pointer = &door;
   services.ads = &ads;
   services.audio = sound.get();
   World world(services);
+  world.GetScreen().full_screen = spec.fullscreen;
   keys.Attach(world);
   world.AddSystem(Stage::kAds, &ads);
   world.AddSystem(Stage::kRender, &renderer);
   RegisterScenes(world, SceneOptions{.debug_controls = options.debug_controls});
   door.LoadFirstScene(world);
   const bool fixed_step = IsOffscreenDriver(SDL_GetCurrentVideoDriver());
-  DesktopLoop loop(world, door, *window, renderer, pointer, keys, options, fixed_step, started);
-  int code = loop.Run();
+  const DesktopParts parts{door, *window, renderer, pointer, keys, sound.get()};
+  int code = DesktopLoop(world, parts, options, fixed_step, started).Run();
   if (!WriteStateIfAsked(world, options.state_file)) code = 1;
   return code;
 }
 
 // The recorded session's world, fed from the file at its recorded pace.
 int RunWindowReplay(const Options& options, ReplayReader& reader, Session& session) {
-  const std::unique_ptr<SdlWindow> window = OpenWindow(options);
-  if (!window) return kNoDisplay;
+  std::string error;
+  Services services = session.BaseServices();
+  const std::unique_ptr<SdlWindow> window =
+      SdlWindow::Open(SpecFor(options.window, *services.prefs), error);
+  if (!window) {
+    std::cerr << "skylanes: cannot open a window with OpenGL 3.3 (" << error << ")\n";
+    return kNoDisplay;
+  }
   GlRenderer renderer;
   const std::unique_ptr<SdlMixerOutput> sound = OpenSound(options);
   AdNetwork ads(ReplayAds(reader.Header()));
   InputDoor door(nullptr, &ads);
-  Services services = session.BaseServices();
   services.pointer = &door;
   services.ads = &ads;
   services.audio = sound.get();
@@ -104,8 +121,7 @@ int RunWindowReplay(const Options& options, ReplayReader& reader, Session& sessi
   world.AddSystem(Stage::kRender, &renderer);
   RegisterScenes(world, SceneOptions{.debug_controls = reader.Header().debug_controls});
   ReplayPlayback playback(reader, door, *session.ReplayHttp());
-  playback.WritePrelude();
-  door.LoadFirstScene(world);
+  playback.Begin(world);
   try {
     ReplayWindow(world, *window, renderer, playback).Run();
   } catch (const ReplayError& e) {
@@ -134,8 +150,8 @@ int RunDesktop(const Options& options) {
                  "xvfb-run.\n";
     return kNoDisplay;
   }
-  if (!options.replay_file.empty()) return RunReplayDesktop(options);
   // The session outlives the world, so closing the window saves what the store holds.
+  if (!options.replay_file.empty()) return RunReplayDesktop(options);
   const std::unique_ptr<Session> session = Session::Open(options, WindowAds(options));
   if (!session) return kSessionUnusable;
   try {

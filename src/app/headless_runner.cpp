@@ -84,7 +84,7 @@ void RunFrames(World& world, InputDoor& door, ScriptedPointer& pointer, const Op
   const auto step = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
       std::chrono::duration<double>(options.dt));
   auto next = std::chrono::steady_clock::now();
-  for (int64_t i = 0; i < last && !g_stop && !finished(); ++i) {
+  for (int64_t i = 0; i < last && !g_stop && !world.QuitAsked() && !finished(); ++i) {
     before(i);
     door.Tick(world, options.dt, pointer.Latch(), world.GetScreen());
     after();

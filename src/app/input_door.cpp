@@ -4,6 +4,9 @@
 
 #include "app/button_shortcuts.h"
 #include "app/replay_recorder.h"
+#include "app/window_memory.h"
+#include "menus/settings.h"
+#include "platform/input_field.h"
 #include "platform/ads/ad_network.h"
 #include "platform/preference_store.h"
 #include "platform/world.h"
@@ -28,6 +31,12 @@ class Fnv {
   uint32_t hash_ = 2166136261u;
 };
 
+bool OnField(World& world, void (InputField::*edit)()) {
+  InputField* field = FocusedField(world);
+  if (field) (field->*edit)();
+  return field != nullptr;
+}
+
 }  // namespace
 
 uint32_t StateFingerprint(World& world) {
@@ -49,29 +58,56 @@ void InputDoor::LoadFirstScene(World& world) {
   world.LoadSceneNow(0);
   if (!recorder_) return;
   recorder_->SetCapturing(true);
-  recorder_->BeginFrames();
+  recorder_->BeginFrames(world.GetScreen().full_screen);
+}
+
+template <class Event, class F>
+void InputDoor::Enter(const Event& event, F apply) {
+  if (!recorder_) {
+    apply();
+    return;
+  }
+  recorder_->Pending().events.emplace_back(event);
+  recorder_->SetCapturing(false);
+  apply();
+  recorder_->SetCapturing(true);
 }
 
 bool InputDoor::Act(World& world, ReplayAct act) {
-  if (!recorder_) return Apply(world, act);
-  recorder_->Pending().events.emplace_back(act);
-  recorder_->SetCapturing(false);
-  const bool acted = Apply(world, act);
-  recorder_->SetCapturing(true);
+  bool acted = false;
+  Enter(act, [&] { acted = Apply(world, act); });
   return acted;
+}
+
+void InputDoor::Type(World& world, const std::string& text) {
+  Enter(TypedText{text}, [&] {
+    if (InputField* field = FocusedField(world)) field->Type(text);
+  });
+}
+
+void InputDoor::Moved(World& world, const WindowMoved& place) {
+  Enter(place, [&] {
+    StoreWindowPlace(world.Prefs(), {{place.x, place.y}, {place.width, place.height}});
+  });
 }
 
 bool InputDoor::Apply(World& world, ReplayAct act) {
   switch (act) {
     case ReplayAct::kFocusLost: return ClickShownButton(world, "PauseGame");
     case ReplayAct::kCloseAd: return ads_ && ads_->Close();
+    case ReplayAct::kToggleFullScreen: ToggleFullScreen(world); return true;
+    case ReplayAct::kFieldBackspace: return OnField(world, &InputField::Backspace);
+    case ReplayAct::kFieldSubmit: return OnField(world, &InputField::Submit);
+    case ReplayAct::kFieldBlur: return OnField(world, &InputField::Blur);
   }
   return false;
 }
 
 void InputDoor::Tick(World& world, double real_dt, const PointerState& pointer, Screen screen) {
   pointer_ = pointer;
-  world.GetScreen() = screen;
+  // The size only: whether to be full screen is the game's own wish.
+  world.GetScreen().width = screen.width;
+  world.GetScreen().height = screen.height;
   if (!recorder_) {
     world.Tick(real_dt);
     return;

@@ -4,6 +4,8 @@
 // frames. With a recorder, what passes is written to the session's replay; a replay hands
 // its frames in through the same door.
 
+#include <string>
+
 #include "app/replay_format.h"
 #include "platform/pointer.h"
 
@@ -23,6 +25,10 @@ class InputDoor final : public PointerSource {
   // Acts on the game at once, as part of the next frame's input. False when the act found
   // nothing to act on (no pause button shown, no ad on screen).
   bool Act(World& world, ReplayAct act);
+  // Text typed into the focused input field.
+  void Type(World& world, const std::string& text);
+  // The window went to `place`, which the game stores for the next launch.
+  void Moved(World& world, const WindowMoved& place);
   // One frame: the screen's size and the pointer as latched, then the tick.
   void Tick(World& world, double real_dt, const PointerState& pointer, Screen screen);
 
@@ -31,6 +37,9 @@ class InputDoor final : public PointerSource {
 
  private:
   bool Apply(World& world, ReplayAct act);
+  // Runs `apply` with the event kept for the replay and the lines it logs left to the game.
+  template <class Event, class F>
+  void Enter(const Event& event, F apply);
 
   ReplayRecorder* recorder_;
   AdNetwork* ads_;

@@ -29,7 +29,7 @@ constexpr uint8_t kHasAds = 0x01;
 constexpr uint8_t kHasDebugControls = 0x02;
 constexpr uint8_t kHasAdAutoClose = 0x04;
 
-enum class EventKind : uint8_t { kAct = 1, kHttpAnswer, kNote, kCheck };
+enum class EventKind : uint8_t { kAct = 1, kHttpAnswer, kNote, kCheck, kTyped, kWindowMoved };
 
 constexpr int kLargestScreen = 1 << 16;
 
@@ -149,6 +149,14 @@ struct EventWriter {
     out += static_cast<char>(EventKind::kCheck);
     PutVarint(out, check.value);
   }
+  void operator()(const TypedText& typed) const {
+    out += static_cast<char>(EventKind::kTyped);
+    PutString(out, typed.text);
+  }
+  void operator()(const WindowMoved& moved) const {
+    out += static_cast<char>(EventKind::kWindowMoved);
+    for (const int value : {moved.x, moved.y, moved.width, moved.height}) PutVarint(out, ZigZag(value));
+  }
 };
 
 // What is wrong with the bytes; the reader adds where.
@@ -248,6 +256,15 @@ ReplayEvent ReadEvent(Cursor& in) {
       return LogNote{in.String()};
     case EventKind::kCheck:
       return StateCheck{static_cast<uint32_t>(in.Varint(UINT32_MAX, "check"))};
+    case EventKind::kTyped:
+      return TypedText{in.String()};
+    case EventKind::kWindowMoved: {
+      WindowMoved moved;
+      for (int* value : {&moved.x, &moved.y, &moved.width, &moved.height}) {
+        *value = static_cast<int>(UnZigZag(in.Varint(UINT32_MAX, "window place")));
+      }
+      return moved;
+    }
   }
   throw Damaged{"unknown event kind " + std::to_string(kind)};
 }
@@ -274,10 +291,11 @@ std::string ReplayEncoder::Header(const ReplayHeader& header) {
   return out;
 }
 
-std::string ReplayEncoder::Prelude(const std::vector<std::string>& notes) {
+std::string ReplayEncoder::Prelude(const std::vector<std::string>& notes, bool full_screen) {
   std::string out;
   PutVarint(out, notes.size());
   for (const std::string& note : notes) PutString(out, note);
+  out += static_cast<char>(full_screen ? 1 : 0);
   return out;
 }
 
@@ -367,6 +385,7 @@ void ReplayReader::ReadHeader() {
   for (uint64_t n = in.Varint(bytes_.size(), "prelude count"); n > 0; --n) {
     prelude_.push_back(in.String());
   }
+  full_screen_ = in.Varint(1, "full screen flag") == 1;
 }
 
 bool ReplayReader::Next(ReplayFrame& frame) {

@@ -46,9 +46,17 @@ struct ReplayHeader {
 };
 
 // What acts on the game between frames other than through the pointer (keys enter as
-// the pointer's gestures, key_controls.h): the window losing focus, a script closing an ad.
-enum class ReplayAct : uint8_t { kFocusLost = 1, kCloseAd };
-inline constexpr uint8_t kLastReplayAct = static_cast<uint8_t>(ReplayAct::kCloseAd);
+// the pointer's gestures, key_controls.h): the window losing focus, a script closing an ad,
+// F11, and the editing keys of the focused input field.
+enum class ReplayAct : uint8_t {
+  kFocusLost = 1,
+  kCloseAd,
+  kToggleFullScreen,
+  kFieldBackspace,
+  kFieldSubmit,
+  kFieldBlur
+};
+inline constexpr uint8_t kLastReplayAct = static_cast<uint8_t>(ReplayAct::kFieldBlur);
 
 // How the request the game made as its `request`-th (from 0) ended.
 struct HttpAnswer {
@@ -64,7 +72,16 @@ struct LogNote {
 struct StateCheck {
   uint32_t value = 0;
 };
-using ReplayEvent = std::variant<ReplayAct, HttpAnswer, LogNote, StateCheck>;
+// Text typed into the focused input field.
+struct TypedText {
+  std::string text;
+};
+// Where the window was moved or resized to, which the game stores for the next launch.
+struct WindowMoved {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+using ReplayEvent =
+    std::variant<ReplayAct, HttpAnswer, LogNote, StateCheck, TypedText, WindowMoved>;
 
 struct ReplayFrame {
   double real_dt = 0;
@@ -81,7 +98,8 @@ inline constexpr float kPointerSteps = 16.0f;
 class ReplayEncoder {
  public:
   static std::string Header(const ReplayHeader& header);
-  static std::string Prelude(const std::vector<std::string>& notes);
+  // The log lines before the first scene, and whether the game started in full screen.
+  static std::string Prelude(const std::vector<std::string>& notes, bool full_screen);
   // Appends the frame; an empty one (same delta, nothing else) waits to join a run.
   void Frame(const ReplayFrame& frame, std::string& out);
   // Appends the run of empty frames waiting, so that `out` holds every frame so far.
@@ -101,6 +119,7 @@ class ReplayReader {
 
   const ReplayHeader& Header() const { return header_; }
   const std::vector<std::string>& Prelude() const { return prelude_; }
+  bool StartsFullScreen() const { return full_screen_; }
   // The next frame into `frame`; false at the end. Throws ReplayError naming the frame.
   bool Next(ReplayFrame& frame);
   // The number (from 0) of the frame Next() returned last.
@@ -119,6 +138,7 @@ class ReplayReader {
   int empty_run_ = 0;
   int64_t frame_ = 0;
   bool in_header_ = true;
+  bool full_screen_ = false;
 };
 
 }  // namespace sky

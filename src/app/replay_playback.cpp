@@ -47,8 +47,10 @@ AdSettings ReplayAds(const ReplayHeader& header) {
   return settings;
 }
 
-void ReplayPlayback::WritePrelude() const {
+void ReplayPlayback::Begin(World& world) {
   for (const std::string& line : reader_.Prelude()) Log::Write(line);
+  world.GetScreen().full_screen = reader_.StartsFullScreen();
+  door_.LoadFirstScene(world);
 }
 
 bool ReplayPlayback::PlayFrame(World& world) {
@@ -57,6 +59,8 @@ bool ReplayPlayback::PlayFrame(World& world) {
     if (const auto* note = std::get_if<LogNote>(&event)) Log::Write(note->line);
     if (const auto* act = std::get_if<ReplayAct>(&event)) door_.Act(world, *act);
     if (auto* answer = std::get_if<HttpAnswer>(&event)) http_.Queue(std::move(*answer));
+    if (const auto* typed = std::get_if<TypedText>(&event)) door_.Type(world, typed->text);
+    if (const auto* moved = std::get_if<WindowMoved>(&event)) door_.Moved(world, *moved);
   }
   door_.Tick(world, frame_.real_dt, frame_.pointer, frame_.screen);
   if (!http_.Disagreement().empty()) Disagree(http_.Disagreement());

@@ -22,8 +22,9 @@ class ReplayPlayback {
   ReplayPlayback(ReplayReader& reader, InputDoor& door, ReplayHttpClient& http)
       : reader_(reader), door_(door), http_(http) {}
 
-  // Writes the log lines of the recorded session's start; before the first scene loads.
-  void WritePrelude() const;
+  // The recorded session's start: the log lines it began with, whether it was in full
+  // screen, and the first scene.
+  void Begin(World& world);
   // Plays the next frame; false once the replay is over. Throws ReplayError naming the
   // frame when the file is damaged or the game disagrees with it.
   bool PlayFrame(World& world);

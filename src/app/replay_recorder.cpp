@@ -77,7 +77,7 @@ ReplayRecorder::ReplayRecorder(int fd)
 }
 
 ReplayRecorder::~ReplayRecorder() {
-  if (in_prelude_) BeginFrames();
+  if (in_prelude_) BeginFrames(false);
   encoder_.EndRun(scratch_);
   Append(scratch_);
   WriteOut();
@@ -103,9 +103,9 @@ void ReplayRecorder::WriteHeader(const ReplayHeader& header) {
   WriteAll(fd_, bytes.data(), bytes.size());
 }
 
-void ReplayRecorder::BeginFrames() {
+void ReplayRecorder::BeginFrames(bool full_screen) {
   in_prelude_ = false;
-  Append(ReplayEncoder::Prelude(prelude_));
+  Append(ReplayEncoder::Prelude(prelude_, full_screen));
   prelude_.clear();
 }
 

@@ -34,8 +34,9 @@ class ReplayRecorder final : public LogSink {
 
   // Once the session knows its progress and device; lines kept until then stay kept.
   void WriteHeader(const ReplayHeader& header);
-  // The lines kept so far belong before the first scene; frames follow.
-  void BeginFrames();
+  // The lines kept so far belong before the first scene, which starts in full screen or
+  // not; frames follow.
+  void BeginFrames(bool full_screen);
   // The frame being gathered: the door and the network add to it during the frame.
   ReplayFrame& Pending() { return pending_; }
   void EndFrame();

@@ -29,8 +29,7 @@ int RunHeadlessReplay(const Options& options) {
   world.AddSystem(Stage::kAds, &ads);
   RegisterScenes(world, SceneOptions{.debug_controls = header.debug_controls});
   ReplayPlayback playback(*reader, door, *session->ReplayHttp());
-  playback.WritePrelude();
-  door.LoadFirstScene(world);
+  playback.Begin(world);
   const int64_t last = options.frames.value_or(std::numeric_limits<int64_t>::max());
   try {
     for (int64_t i = 0; i < last && playback.PlayFrame(world); ++i) {

@@ -41,11 +41,15 @@ void AddWindowOptions(CLI::App& app, WindowOptions& options) {
            const glm::ivec2 parsed = *ParseWindowSize(text);
            options.width = parsed.x;
            options.height = parsed.y;
+           options.size_given = true;
          },
-         "Window size in the desktop's units (default 720x1280)")
+         "Window size in the desktop's units (default: the last window's, or 720x1280)")
       ->check(size);
   app.add_flag("--fullscreen", options.fullscreen, "Start in full screen (F11 switches)");
   app.add_flag("--mute", options.mute, "Start without sound");
+  app.add_option("--max-fps", options.max_fps,
+                 "At most N frames a second, where vsync does not pace the window")
+      ->check(CLI::Range(1, 1000));
   app.add_option("--screenshot", options.screenshot,
                  "Write the last frame as a PNG file and exit (with --frames N: after N frames)");
 }

@@ -15,7 +15,6 @@
 namespace sky {
 namespace {
 
-constexpr int kScoreDivisor = 5;  // the score is counted in fifths of what the player sees
 constexpr float kSoundButtonGrey = 0.2352f;
 constexpr float kSoundOffAlpha = 0.4f;
 
@@ -93,8 +92,8 @@ void GameManager::SavePlayerPref() {
 
 void GameManager::SetScoreText(bool isInGame) {
   Text& text = Require(ScoreTxt, "ScoreTxt");
-  text.text = isInGame ? std::to_string(Score / kScoreDivisor)
-                       : "Record " + std::to_string(ScoreRecord / kScoreDivisor);
+  text.text = isInGame ? std::to_string(ShownScore(Score))
+                       : "Record " + std::to_string(ShownScore(ScoreRecord));
 }
 
 void GameManager::SetCoinUI() {
@@ -117,6 +116,8 @@ void GameManager::SoundSet() {
   Prefs().SetInt("Zu4Sound", soundV);
   const float alpha = soundV == 1 ? 1.0f : kSoundOffAlpha;
   SoundButtonImage(*this).color = {kSoundButtonGrey, kSoundButtonGrey, kSoundButtonGrey, alpha};
+  // A faded button alone is easy to miss: a red cross says the sound is off.
+  SoundMutedMark(*this).SetActive(soundV != 1);
 }
 
 void GameManager::SoundTrigger() {

@@ -26,6 +26,9 @@ class Node;
 class RocketCode;
 class Text;
 
+// The score as the player sees it: it is counted in fifths.
+constexpr int32_t ShownScore(int32_t score) { return score / 5; }
+
 class GameManager : public Component {
  public:
   // The current game manager; null before one has woken and once its node is destroyed.

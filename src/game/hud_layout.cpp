@@ -12,6 +12,7 @@ constexpr int kCoinPanel = 2;
 constexpr int kCoinText = 0;
 constexpr int kCountUpMarker = 1;
 constexpr int kSoundButton = 5;
+constexpr int kMutedMark = 1;  // the sound button's child over its note
 
 }  // namespace
 
@@ -29,6 +30,10 @@ Node& CountUpMarker(const GameManager& gm) {
 
 Image& SoundButtonImage(const GameManager& gm) {
   return HudNode(gm).Child(kSoundButton).RequireComponent<Image>();
+}
+
+Node& SoundMutedMark(const GameManager& gm) {
+  return HudNode(gm).Child(kSoundButton).Child(kMutedMark);
 }
 
 }  // namespace sky

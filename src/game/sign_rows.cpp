@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "game/draw_over.h"
 #include "game/game_manager.h"
 #include "platform/handle.h"
 #include "platform/int32.h"
@@ -12,7 +13,6 @@
 #include "platform/scene_error.h"
 #include "platform/time.h"
 #include "playfield/board_layout.h"
-#include "playfield/gun.h"
 #include "playfield/lane_positions.h"
 #include "targets/floating_sign.h"
 
@@ -64,28 +64,19 @@ void UpdateNearestSigns(GameManager& gm, const Node& row) {
 }
 
 // Low signs fire at the guns below them; a lane with a gun but no armed sign of its own
-// draws one over from a lane without a gun.
+// draws one over from a lane without a gun (draw_over.h).
 void FireOrShift(GameManager& gm, Node& row) {
-  std::array<bool, kLaneCount> armed{};
-  for (int k = 0; k < kLaneCount; ++k) armed[k] = SignAt(row, k).Armed();
-  const std::array<bool, kLaneCount> ownArmed = armed;
-  std::array<bool, kLaneCount> hasGun{};
+  const std::array<bool, kLaneCount> hasGun = LanesWithGuns(gm);
+  const std::array<int, kLaneCount> source = DrawOvers(gm, row);
   for (int k = 0; k < kLaneCount; ++k) {
-    for (Gun* gun : gm.guns) {
-      if (Require(gun, "guns").location != k + 1) continue;
-      hasGun[k] = true;
-      const FloatingSign& sign = SignAt(row, k);
-      if (armed[k] && !sign.Breaking()) sign.Part(SignPart::kBeam).SetActive(true);
+    const FloatingSign& sign = SignAt(row, k);
+    if (hasGun[static_cast<size_t>(k)] && sign.Armed() && !sign.Breaking()) {
+      sign.Part(SignPart::kBeam).SetActive(true);
     }
   }
   for (int k = 0; k < kLaneCount; ++k) {
-    if (!hasGun[k] || ownArmed[k]) continue;
-    for (int m = 0; m < kLaneCount; ++m) {
-      if (m == k || !armed[m] || hasGun[m] || SignAt(row, m).Breaking()) continue;
-      armed[m] = false;  // taken: a later lane cannot have it too
-      gm.StartSequence(gm.UfoMove(k + 1, &row.Child(m)));
-      break;
-    }
+    const int m = source[static_cast<size_t>(k)];
+    if (m != kNoDrawOver) gm.StartSequence(gm.UfoMove(k + 1, &row.Child(m)));
   }
 }
 

@@ -1,12 +1,13 @@
 #include "game/tuto_part.h"
 
-#include "game/game_manager.h"
-#include "platform/scene_error.h"
+#include "platform/node.h"
 
 namespace sky {
 
+// Closes the page tapped. The bomb and wormhole pages under it froze play and wait for
+// their pickup: closing them all with a rocket page left the board frozen with nothing shown.
 void TutoPart::DisableThis() {
-  GameManager::Current().TutoDisable();
+  GetNode().SetActive(false);
 }
 
 OperationTable TutoPart::Operations() const {

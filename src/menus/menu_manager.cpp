@@ -2,6 +2,8 @@
 
 #include "ads/google_interstitial_ads.h"
 #include "game/game_manager.h"
+#include "menus/game_over_card.h"
+#include "menus/scene_indices.h"
 #include "platform/animator.h"
 #include "platform/audio_source.h"
 #include "platform/int32.h"
@@ -16,8 +18,6 @@ namespace {
 constexpr float kGameOverTimeScale = 0.1f;  // the slow motion of a lost run
 constexpr float kResetDelay = 0.3f;         // scaled seconds: 3 real seconds at 0.1
 constexpr int kTutorialPages = 4;
-constexpr int kMainScene = 0;
-
 
 void Show(Node* node, const char* name, bool shown) {
   Require(node, name).SetActive(shown);
@@ -27,6 +27,7 @@ void Show(Node* node, const char* name, bool shown) {
 
 void MenuManager::Start() {
   GetTime().time_scale = 0.0f;
+  if (playOnLoad) Invoke("StartGame", 0.0f);
 }
 
 void MenuManager::StartGame() {
@@ -50,6 +51,7 @@ void MenuManager::PauseGame() {
   GameManager& gm = GameManager::Current();
   Show(pausePanel, "pausePanel", true);
   Require(gm.sound_shoot, "sound_shoot").Pause();
+  Require(gm.sound_bg, "sound_bg").Pause();  // the music waits with the board
   GetTime().time_scale = 0.0f;
   Show(pauseBtn, "pauseBtn", false);
 }
@@ -58,7 +60,12 @@ void MenuManager::PauseGame() {
 void MenuManager::ResumeGame() {
   GameManager& gm = GameManager::Current();
   Show(pausePanel, "pausePanel", false);
-  if (gm.soundV == 1) Require(gm.sound_shoot, "sound_shoot").Play();
+  if (gm.soundV == 1) {
+    Require(gm.sound_shoot, "sound_shoot").Play();
+    // Where the pause left it; a tutorial page closing finds it playing and leaves it.
+    AudioSource& music = Require(gm.sound_bg, "sound_bg");
+    if (!music.IsPlaying()) music.Play();
+  }
   GetTime().time_scale = 1.0f;
   Show(pauseBtn, "pauseBtn", true);
   Node& tutorial = Require(gm.tutorialPanel, "tutorialPanel");
@@ -68,6 +75,7 @@ void MenuManager::ResumeGame() {
 void MenuManager::GameOver() {
   GameManager& gm = GameManager::Current();
   gm.StartSequence(gm.SetCoinCo());
+  if (gameOverCard) gameOverCard->Fill(gm.Score, gm.ScoreRecordValue());
   Show(gameOverPanel, "gameOverPanel", true);
   Require(gm.sound_shoot, "sound_shoot").Pause();
   if (gm.soundV == 1) Require(gm.sound_gameover, "sound_gameover").Play();
@@ -78,6 +86,8 @@ void MenuManager::GameOver() {
 }
 
 void MenuManager::ResetGame() {
+  if (resetting_) return;  // a retry ran it before its delayed call came
+  resetting_ = true;
   GameManager& gm = GameManager::Current();
   GetTime().time_scale = 1.0f;
   gm.SavePlayerPref();
@@ -91,9 +101,13 @@ void MenuManager::ResetGame() {
     ads->ShowInterstitial();
     return;
   }
-  // The manager survives loads, so it goes first and the new scene's one loads the progress.
-  gm.GetNode().Destroy();
-  GetWorld().LoadScene(kMainScene);
+  Reload(retry_ ? kPlayScene : kMainScene);
+}
+
+// The manager survives loads, so it goes first and the new scene's one loads the progress.
+void MenuManager::Reload(int scene) {
+  GameManager::Current().GetNode().Destroy();
+  GetWorld().LoadScene(scene);
 }
 
 OperationTable MenuManager::Operations() const {
@@ -102,6 +116,9 @@ OperationTable MenuManager::Operations() const {
       SKY_OPERATION(MenuManager, ResumeGame), SKY_OPERATION(MenuManager, GameOver),
       SKY_OPERATION(MenuManager, ResetGame),  SKY_OPERATION(MenuManager, PowerUp),
       SKY_OPERATION(MenuManager, SpeedUp),    SKY_OPERATION(MenuManager, LaserUp),
+      SKY_OPERATION(MenuManager, RestartRun), SKY_OPERATION(MenuManager, MainMenu),
+      SKY_OPERATION(MenuManager, QuitGame),   SKY_OPERATION(MenuManager, OpenSettings),
+      SKY_OPERATION(MenuManager, CloseSettings), SKY_OPERATION(MenuManager, Retry),
   };
   return kOperations;
 }

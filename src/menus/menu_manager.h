@@ -1,6 +1,7 @@
 #pragma once
-// The top-level states of a run: main menu, play, pause, game over and the reset; and the
-// upgrade purchases of the level-up panel.
+// The top-level states of a run: main menu, play, pause, game over and the reset; the
+// pause menu's ways out of a run and into the settings; and the upgrade purchases of the
+// level-up panel.
 
 #include <cstdint>
 
@@ -8,7 +9,10 @@
 
 namespace sky {
 
+class GameOverCard;
 class Node;
+class Settings;
+class UpgradeCards;
 
 class MenuManager : public Component {
  public:
@@ -17,14 +21,30 @@ class MenuManager : public Component {
   Node* pauseBtn = nullptr;
   Node* gameOverPanel = nullptr;
   Node* lvlUp = nullptr;
+  Node* settingsPanel = nullptr;
+  Settings* settings = nullptr;
+  GameOverCard* gameOverCard = nullptr;
+  UpgradeCards* upgradeCards = nullptr;
+  // The scene a restart loads: play starts at once instead of at the main menu.
+  bool playOnLoad = false;
 
-  void Start() override;  // freezes play behind the main menu
+  // Freezes play behind the main menu; with playOnLoad, starts the run in the first frame.
+  void Start() override;
 
   void StartGame();
   void PauseGame();
   void ResumeGame();
   void GameOver();
   void ResetGame();
+
+  // The pause menu and the game-over card (pause_menu.cpp). Leaving a run keeps what closing
+  // the window keeps: the progress saved at the last game over and the upgrades bought.
+  void RestartRun();
+  void MainMenu();
+  void QuitGame();
+  void OpenSettings();
+  void CloseSettings();
+  void Retry();  // the game-over card's: the reset at once, then straight into the next run
 
   // Upgrade purchases (upgrade_purchases.cpp).
   void PowerUp();
@@ -35,6 +55,13 @@ class MenuManager : public Component {
   int32_t getLaserUpCoin(int32_t nextLaser) const;
 
   OperationTable Operations() const override;
+
+ private:
+  void Reload(int scene);
+
+  Node* settingsFrom_ = nullptr;  // the panel the settings were opened from
+  bool resetting_ = false;        // a retry already ran the reset
+  bool retry_ = false;
 };
 
 }  // namespace sky

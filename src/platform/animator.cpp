@@ -57,6 +57,12 @@ void Animator::Step() {
   }
 }
 
+bool Animator::MovesInRealTime() const {
+  if (!controller || !IsActiveAndEnabled()) return false;
+  if (restart_ != Restart::kNone) return true;
+  return clip_ && !done_ && controller->time_mode != AnimatorTimeMode::kScaled;
+}
+
 void Animator::Begin() {
   const bool enabled = restart_ == Restart::kEnabled;
   restart_ = Restart::kNone;
@@ -164,6 +170,11 @@ void AnimatorSystem::Step(World& /*world*/) {
     std::erase(animators_, nullptr);
     dirty_ = false;
   }
+}
+
+bool AnimatorSystem::StandsStill() const {
+  return std::none_of(animators_.begin(), animators_.end(),
+                      [](const Animator* a) { return a && a->MovesInRealTime(); });
 }
 
 void AnimatorSystem::Remove(Animator& animator) {

@@ -43,6 +43,8 @@ class Animator : public Component {
   int GetInteger(std::string_view name) const;
   // The clip now playing, or null.
   const AnimationClip* CurrentClip() const { return clip_.get(); }
+  // Its next step may change what it animates although scaled time stands still.
+  bool MovesInRealTime() const;
 
   void Awake() override;
   void OnEnable() override;
@@ -79,6 +81,8 @@ class AnimatorSystem final : public FrameSystem {
   void Step(World& world) override;
   void Add(Animator& animator) { animators_.push_back(&animator); }
   void Remove(Animator& animator);
+  // No animator can change anything while scaled time stands still.
+  bool StandsStill() const;
 
  private:
   std::vector<Animator*> animators_;  // null where one went away

@@ -12,6 +12,7 @@ Canvas::~Canvas() {
 }
 
 void Canvas::Awake() {
+  GetNode().MarkInInterface();
   GetWorld().Interface().Add(*this);
   registered_ = true;
 }

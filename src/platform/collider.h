@@ -1,7 +1,8 @@
 #pragma once
 // A box collider on a node. Its box (centre and size, in the node's own space) follows the
 // node's full transform; the physics step and the ray cast use the axis-aligned world box
-// that holds it, so a rotated collider reaches a little past its corners.
+// that holds it, so a rotated collider reaches a little past its corners. Its changes (and
+// its node's) reach the physics as they happen.
 
 #include <cstdint>
 
@@ -17,42 +18,50 @@ class Collider final : public Component {
  public:
   ~Collider() override;
 
-  glm::vec3 center{0.0f};
-  glm::vec3 size{1.0f};
+  const glm::vec3& Center() const { return center_; }
+  void SetCenter(const glm::vec3& center);
+  const glm::vec3& Size() const { return size_; }
+  void SetSize(const glm::vec3& size);
   // Triggers report entries; two plain colliders pass through each other unheard.
-  bool is_trigger = false;
+  bool IsTrigger() const { return is_trigger_; }
+  void SetTrigger(bool trigger);
 
   // The world-space box around the transformed collider, as it stands now. Inline and
   // kept while nothing changes: the physics asks for it on every collider, every step.
   const Bounds& WorldBounds() const {
     const Node& node = GetNode();
-    if (!bounds_known_ || node.TransformVersion() != bounds_version_ ||
-        center != bounds_center_ || size != bounds_size_) {
-      MeasureBounds(node);
-    }
+    if (!bounds_known_ || node.TransformVersion() != bounds_version_) MeasureBounds(node);
     return bounds_;
   }
 
  private:
+  friend class Node;
   friend class Physics;
 
   // A collider joins the physics when it first wakes: before that its node has never been
   // active, so nothing could meet it.
   void Awake() override;
+  void OnEnable() override;
   // Contacts end at once, so that enabling or activating it again is a new entry.
   void OnDisable() override;
 
+  // From its node: the world transform may have changed, or the node is destroyed.
+  void TransformChanged();
+  void Destroyed();
+  void ShapeChanged();
   void MeasureBounds(const Node& node) const;
 
-  // WorldBounds() as it was for this transform version, centre and size.
+  glm::vec3 center_{0.0f};
+  glm::vec3 size_{1.0f};
+  bool is_trigger_ = false;
+  // WorldBounds() as it was for this transform version and shape.
   mutable Bounds bounds_;
-  mutable glm::vec3 bounds_center_{0.0f};
-  mutable glm::vec3 bounds_size_{0.0f};
   mutable uint32_t bounds_version_ = 0;
   mutable bool bounds_known_ = false;
-  uint32_t id_ = 0;  // order of joining; orders pairs and ties
+  uint32_t id_ = 0;    // order of joining; orders pairs and ties
+  uint32_t slot_ = 0;  // where the physics keeps it
+  Collider* next_on_node_ = nullptr;  // a list through the node's colliders: no heap memory
   bool joined_ = false;
-  bool tracked_ = false;  // the previous step saw it live: its move since then is a sweep
 };
 
 }  // namespace sky

@@ -24,6 +24,7 @@ PreferenceStore& Component::Prefs() const { return GetWorld().Prefs(); }
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  node_->InterfaceChanged();
   if (!awake_ || !node_->ActiveInHierarchy()) return;
   World& world = GetWorld();
   if (enabled) {

@@ -66,7 +66,15 @@ void InterfaceSystem::VisitElements(
   Visit(std::cref(f));  // by reference: a copy of the function could allocate every frame
 }
 
-void InterfaceSystem::Remove(Canvas& canvas) { std::erase(canvases_, &canvas); }
+void InterfaceSystem::Add(Canvas& canvas) {
+  canvases_.push_back(&canvas);
+  Touch();
+}
+
+void InterfaceSystem::Remove(Canvas& canvas) {
+  std::erase(canvases_, &canvas);
+  Touch();
+}
 
 Node* InterfaceSystem::ElementAt(glm::vec2 pixels) const {
   Node* top = nullptr;
@@ -84,13 +92,27 @@ Button* InterfaceSystem::ButtonAt(glm::vec2 pixels) const {
 
 void InterfaceSystem::Step(World& world) {
   const PointerState& pointer = world.GetPointer();
-  chain_.clear();
-  for (Node* n = ElementAt(pointer.position); n; n = n->Parent()) chain_.push_back(n);
+  FindChain(world);
   Hover(world);
   if (!pointer.held && !pointer.released) captured_ = false;
   if (pointer.released) Release(world);
   if (pointer.pressed) Press();
   TrackPressed(pointer);
+}
+
+void InterfaceSystem::FindChain(World& world) {
+  const PointerState& pointer = world.GetPointer();
+  const glm::ivec2 screen(world.GetScreen().width, world.GetScreen().height);
+  if (chain_known_ && !pointer.pressed && !pointer.released && version_ == chain_version_ &&
+      pointer.position == chain_position_ && screen == chain_screen_) {
+    return;
+  }
+  chain_.clear();
+  for (Node* n = ElementAt(pointer.position); n; n = n->Parent()) chain_.push_back(n);
+  chain_known_ = true;
+  chain_version_ = version_;
+  chain_position_ = pointer.position;
+  chain_screen_ = screen;
 }
 
 bool InterfaceSystem::WasHovered(const Node* node) const {

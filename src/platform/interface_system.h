@@ -16,7 +16,14 @@
 //   belongs to the interface until its release, so the board behind it never sees it.
 // Handlers of inactive or destroyed elements are not called. Handlers may hide, destroy or
 // rewire elements; the events of this step already found their receivers.
+//
+// The element under the pointer is looked for again only when it can have changed: the
+// pointer was pressed, released or moved, the screen's size changed, or the interface did
+// (a node under a canvas was added, moved, shown, hidden or destroyed, or a component of one
+// added, enabled or disabled: each tells Touch()). The layout fields of UiRect and Graphic's
+// raycast_target are set as the elements are built.
 
+#include <cstdint>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -37,8 +44,10 @@ struct Rect;
 class InterfaceSystem final : public FrameSystem {
  public:
   void Step(World& world) override;
-  void Add(Canvas& canvas) { canvases_.push_back(&canvas); }
+  void Add(Canvas& canvas);
   void Remove(Canvas& canvas);
+  // What the pointer meets may have changed.
+  void Touch() { ++version_; }
   // The topmost element that catches the pointer at a screen point, or null.
   Node* ElementAt(glm::vec2 pixels) const;
   // The button that a click at a screen point would press, or null.
@@ -57,6 +66,8 @@ class InterfaceSystem final : public FrameSystem {
   template <class F>
   void Visit(F f) const;
 
+  // The element under the pointer and its parents, into chain_, if it may have changed.
+  void FindChain(World& world);
   void Hover(World& world);
   void Release(World& world);
   void Press();
@@ -68,6 +79,12 @@ class InterfaceSystem final : public FrameSystem {
   std::vector<Weak<Node>> hovered_;  // the chain of the last step
   Weak<Button> pressed_;
   bool captured_ = false;
+  uint64_t version_ = 0;
+  // What chain_ was found for.
+  uint64_t chain_version_ = 0;
+  glm::vec2 chain_position_{0.0f};
+  glm::ivec2 chain_screen_{0};
+  bool chain_known_ = false;
 };
 
 // The topmost active, enabled button on screen whose click calls `operation`, or null;

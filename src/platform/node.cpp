@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/collider.h"
+#include "platform/interface_system.h"
 #include "platform/world.h"
 
 namespace sky {
@@ -10,7 +12,8 @@ Node::Node(World& world, Node* parent, std::string name)
     : world_(world),
       parent_(parent),
       name_(std::move(name)),
-      active_in_hierarchy_(parent ? parent->active_in_hierarchy_ : true) {}
+      active_in_hierarchy_(parent ? parent->active_in_hierarchy_ : true),
+      in_interface_(parent && parent->in_interface_) {}
 
 Node::~Node() = default;
 
@@ -48,6 +51,7 @@ int Node::SiblingIndex() const {
 
 Node& Node::AddChild(std::string name) {
   children_.push_back(std::make_unique<Node>(world_, this, std::move(name)));
+  InterfaceChanged();
   return *children_.back();
 }
 
@@ -61,6 +65,7 @@ void Node::RefreshActive(bool parent_active) {
   const bool now = parent_active && active_self_;
   if (now == active_in_hierarchy_) return;
   active_in_hierarchy_ = now;
+  InterfaceChanged();
   if (!world_.building_ && IsAlive()) {
     if (now) world_.NodeActivated(*this);
     else world_.NodeDeactivated(*this);
@@ -72,34 +77,51 @@ void Node::RefreshActive(bool parent_active) {
 void Node::SetLocalPosition(const glm::vec3& position) {
   position_ = position;
   MarkTransformDirty();
+  InterfaceChanged();  // the layout follows the position alone
 }
 
 void Node::SetLocalRotation(const glm::quat& rotation) {
   rotation_ = rotation;
+  basis_dirty_ = true;
   MarkTransformDirty();
 }
 
 void Node::SetLocalScale(const glm::vec3& scale) {
   scale_ = scale;
+  basis_dirty_ = true;
   MarkTransformDirty();
 }
 
-// A dirty node's descendants are all dirty too, so marking can stop at the first one.
+// A dirty node's descendants are all dirty too, their bases as well, so marking can stop at
+// the first one.
 void Node::MarkTransformDirty() {
   if (transform_dirty_) return;
   transform_dirty_ = true;
   ++transform_version_;
-  for (const auto& child : children_) child->MarkTransformDirty();
+  for (Collider* c = colliders_; c; c = c->next_on_node_) c->TransformChanged();
+  for (const auto& child : children_) {
+    child->basis_dirty_ = true;
+    child->MarkTransformDirty();
+  }
 }
 
 const glm::mat4& Node::LocalToWorld() const {
-  if (transform_dirty_) {
+  if (!transform_dirty_) return local_to_world_;
+  if (basis_dirty_) {
     const glm::mat3 r = glm::mat3_cast(rotation_);
     const glm::mat4 local(glm::vec4(r[0] * scale_.x, 0.0f), glm::vec4(r[1] * scale_.y, 0.0f),
                           glm::vec4(r[2] * scale_.z, 0.0f), glm::vec4(position_, 1.0f));
     local_to_world_ = parent_ ? parent_->LocalToWorld() * local : local;
-    transform_dirty_ = false;
+    basis_dirty_ = false;
+  } else if (parent_) {
+    // Only the position moved: the last column of the product above, summed in its order
+    // so that it comes out the same to the bit.
+    const glm::mat4& p = parent_->LocalToWorld();
+    local_to_world_[3] = p[0] * position_.x + p[1] * position_.y + p[2] * position_.z + p[3];
+  } else {
+    local_to_world_[3] = glm::vec4(position_, 1.0f);
   }
+  transform_dirty_ = false;
   return local_to_world_;
 }
 
@@ -107,23 +129,35 @@ void Node::AttachComponent(std::unique_ptr<Component> component, bool wants_upda
   Component& c = *component;
   c.node_ = this;
   components_.push_back(std::move(component));
+  InterfaceChanged();
   world_.Register(c, wants_update);
   if (!world_.building_ && ActiveInHierarchy()) world_.Wake(c);
 }
 
 void Node::Destroy() {
   if (!IsAlive()) return;
+  InterfaceChanged();
   MarkDestroyed();
   world_.QueueDestroy(*this);
 }
 
 void Node::MarkDestroyed() {
   MarkDead();
+  for (Collider* c = colliders_; c; c = c->next_on_node_) c->Destroyed();
   for (const auto& c : components_) {
     world_.scheduler_.CancelAll(*c);
     c->MarkDead();
   }
   for (const auto& child : children_) child->MarkDestroyed();
+}
+
+void Node::MarkInInterface() {
+  in_interface_ = true;
+  for (const auto& child : children_) child->MarkInInterface();
+}
+
+void Node::InterfaceChanged() const {
+  if (in_interface_) world_.Interface().Touch();
 }
 
 void Node::KeepAcrossLoads() {

@@ -20,6 +20,7 @@
 
 namespace sky {
 
+class Collider;
 class World;
 
 class Node final : public Object {
@@ -45,6 +46,8 @@ class Node final : public Object {
   int SiblingIndex() const;
   Node& AddChild(std::string name);
 
+  // Under a Canvas (or one itself): its changes may change what the pointer meets.
+  bool InInterface() const { return in_interface_; }
   bool ActiveSelf() const { return active_self_; }
   bool ActiveInHierarchy() const { return active_in_hierarchy_ && IsAlive(); }
   void SetActive(bool active);
@@ -78,12 +81,18 @@ class Node final : public Object {
   bool KeptAcrossLoads() const;
 
  private:
+  friend class Canvas;
+  friend class Component;
+  friend class Collider;
   friend class World;
 
   void AttachComponent(std::unique_ptr<Component> component, bool wants_update);
   void RefreshActive(bool parent_active);
   void MarkTransformDirty();
   void MarkDestroyed();
+  void MarkInInterface();
+  // Tells the interface that what the pointer meets may have changed, if this is part of it.
+  void InterfaceChanged() const;
 
   World& world_;
   Node* parent_;
@@ -91,15 +100,18 @@ class Node final : public Object {
   std::string tag_;
   std::vector<std::unique_ptr<Node>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  Collider* colliders_ = nullptr;  // the first of those that joined the physics, told of every move
   glm::vec3 position_{0.0f};
   glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 scale_{1.0f};
   mutable glm::mat4 local_to_world_{1.0f};
   mutable bool transform_dirty_ = true;
+  mutable bool basis_dirty_ = true;  // rotation, scale or the parent's transform changed
   uint32_t transform_version_ = 0;
   bool active_self_ = true;
   bool active_in_hierarchy_;
   bool kept_across_loads_ = false;
+  bool in_interface_ = false;
 };
 
 template <class T, class... Args>

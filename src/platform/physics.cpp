@@ -43,23 +43,26 @@ void Physics::Measure(float reach) {
   live_ = 0;
   for (Span& span : spans_) {
     Proxy& proxy = proxies_[span.proxy];
-    Collider& collider = *proxy.collider;
-    if (!collider.IsActiveAndEnabled()) {
-      collider.tracked_ = false;
+    if (!proxy.live) {
       span.low = kNotLive;
       continue;
     }
-    const Bounds now = collider.WorldBounds();
-    // Twice the move of the centre against twice the reach: no square root, no halving.
-    const glm::vec3 moved = (now.min + now.max) - (proxy.now.min + proxy.now.max);
-    const bool walked = collider.tracked_ && glm::dot(moved, moved) <= 4.0f * reach * reach;
-    proxy.swept = walked ? now.Union(proxy.now) : now;
-    proxy.now = now;
-    collider.tracked_ = true;
-    span.low = proxy.swept.min[axis_];
-    span.high = proxy.swept.max[axis_];
-    span.trigger = collider.is_trigger;
-    const glm::vec3 middle = proxy.swept.min + proxy.swept.max;
+    Bounds& swept = proxy.swept;
+    swept = proxy.now;  // standing still sweeps nothing
+    if (proxy.moved) {
+      const Bounds now = proxy.collider->WorldBounds();
+      // Twice the move of the centre against twice the reach: no square root, no halving.
+      const glm::vec3 moved = (now.min + now.max) - (proxy.now.min + proxy.now.max);
+      const bool walked = proxy.tracked && glm::dot(moved, moved) <= 4.0f * reach * reach;
+      swept = walked ? now.Union(proxy.now) : now;
+      proxy.now = now;
+      proxy.moved = false;
+    }
+    proxy.tracked = true;
+    span.low = swept.min[axis_];
+    span.high = swept.max[axis_];
+    span.trigger = proxy.trigger;
+    const glm::vec3 middle = swept.min + swept.max;
     sum += middle;
     squares += middle * middle;
     ++live_;
@@ -123,6 +126,10 @@ void Physics::Notify(World& world, Collider& self, Collider& other) {
   }
 }
 
+const Bounds& Physics::BoundsNow(const Proxy& proxy) const {
+  return proxy.moved ? proxy.collider->WorldBounds() : proxy.now;
+}
+
 std::optional<RaycastHit> Physics::Raycast(const Ray& ray) const {
   const float length = glm::length(ray.direction);
   if (length == 0.0f) return std::nullopt;
@@ -131,16 +138,16 @@ std::optional<RaycastHit> Physics::Raycast(const Ray& ray) const {
   const Proxy* best = nullptr;
   float best_distance = 0.0f;
   for (const Proxy& proxy : proxies_) {
-    Collider& collider = *proxy.collider;
-    if (!collider.IsActiveAndEnabled()) continue;
-    const std::optional<float> distance =
-        collider.WorldBounds().EntryDistance(ray.origin, inverse);
+    if (!proxy.live) continue;
+    const std::optional<float> distance = BoundsNow(proxy).EntryDistance(ray.origin, inverse);
     if (!distance) continue;
     // Equal distances go to the collider that joined first.
     if (best &&
         (*distance > best_distance || (*distance == best_distance && proxy.id > best->id))) {
       continue;
     }
+    // A node destroyed this frame is live here until the end of the frame.
+    if (!proxy.collider->IsActiveAndEnabled()) continue;
     best = &proxy;
     best_distance = *distance;
   }
@@ -151,21 +158,21 @@ std::optional<RaycastHit> Physics::Raycast(const Ray& ray) const {
 
 void Physics::Add(Collider& collider) {
   collider.id_ = next_id_++;
-  collider.joined_ = true;
+  collider.slot_ = static_cast<uint32_t>(proxies_.size());
   Proxy proxy;
   proxy.collider = &collider;
   proxy.id = collider.id_;
-  spans_.push_back({kNotLive, kNotLive, static_cast<uint32_t>(proxies_.size()), false});
+  proxy.trigger = collider.IsTrigger();
+  spans_.push_back({kNotLive, kNotLive, collider.slot_, false});
   proxies_.push_back(proxy);
 }
 
 void Physics::Remove(Collider& collider) {
-  Forget(collider);
-  const auto gone = std::find_if(proxies_.begin(), proxies_.end(),
-                                 [&collider](const Proxy& p) { return p.collider == &collider; });
-  const auto slot = static_cast<uint32_t>(gone - proxies_.begin());
+  SetLive(collider, false);
+  const uint32_t slot = collider.slot_;
   const auto last = static_cast<uint32_t>(proxies_.size() - 1);
-  *gone = proxies_.back();
+  proxies_[slot] = proxies_.back();
+  proxies_[slot].collider->slot_ = slot;
   proxies_.pop_back();
   std::erase_if(spans_, [slot](const Span& s) { return s.proxy == slot; });
   for (Span& span : spans_) {
@@ -173,10 +180,21 @@ void Physics::Remove(Collider& collider) {
   }
 }
 
-void Physics::Forget(Collider& collider) {
-  collider.tracked_ = false;
+void Physics::SetLive(const Collider& collider, bool live) {
+  Proxy& proxy = proxies_[collider.slot_];
+  proxy.live = live;
+  if (live) return;
+  proxy.tracked = false;
   const uint32_t id = collider.id_;
   std::erase_if(pairs_, [id](uint64_t key) { return FirstOf(key) == id || SecondOf(key) == id; });
+}
+
+void Physics::SetTrigger(const Collider& collider, bool trigger) {
+  proxies_[collider.slot_].trigger = trigger;
+}
+
+void Physics::Moved(const Collider& collider) {
+  proxies_[collider.slot_].moved = true;
 }
 
 }  // namespace sky

@@ -14,6 +14,10 @@
 // that joined the physics first hearing it first; entries go in the order of joining. A
 // callback may move, disable, deactivate or destroy colliders: the calls still pending for a
 // pair that is no longer live are dropped.
+//
+// The physics keeps its own copy of what it needs of each collider (live or not, trigger or
+// not, its world box), which the colliders and their nodes keep current by telling it of
+// every change; a step then reads only that dense copy and re-measures only what moved.
 
 #include <cstddef>
 #include <cstdint>
@@ -51,13 +55,16 @@ class Physics {
  private:
   friend class Collider;
 
-  // A collider as the latest step saw it, in the order of joining (removal moves the last
-  // one into the gap).
+  // A collider as the physics knows it; removal moves the last one into the gap.
   struct Proxy {
+    Bounds swept;  // what it swept up to the latest step that saw it live
+    Bounds now;    // where it stood when last measured
     Collider* collider = nullptr;
-    Bounds swept;
-    Bounds now;       // where it stood at the latest step that saw it live
-    uint32_t id = 0;  // the collider's join id
+    uint32_t id = 0;       // the collider's join id
+    bool live = false;     // enabled, on a node active in the hierarchy, not destroyed
+    bool moved = true;     // its world box may differ from `now`
+    bool tracked = false;  // the previous step saw it live: its move since then is a sweep
+    bool trigger = false;
   };
   // The sweep order: small, and kept from step to step so that sorting starts from nearly
   // sorted.
@@ -73,18 +80,23 @@ class Physics {
     Collider* second;
   };
 
+  // What the colliders tell. A collider's slot is its index in proxies_.
   void Add(Collider& collider);
   void Remove(Collider& collider);
-  // Ends every contact of the collider and forgets where it stood.
-  void Forget(Collider& collider);
+  // Not live ends every contact of the collider and forgets where it stood.
+  void SetLive(const Collider& collider, bool live);
+  void SetTrigger(const Collider& collider, bool trigger);
+  void Moved(const Collider& collider);
 
-  // Where every collider stands and what it swept since the previous step; picks the
+  // Where every live collider stands and what it swept since the previous step; picks the
   // next step's sweep axis.
   void Measure(float reach);
   void SortSpans();
   void FindContacts();
   void Deliver(World& world);
   static void Notify(World& world, Collider& self, Collider& other);
+  // The box of a proxy as it stands now, measured again if it moved since.
+  const Bounds& BoundsNow(const Proxy& proxy) const;
 
   std::vector<Proxy> proxies_;
   std::vector<Span> spans_;

@@ -1,5 +1,6 @@
 #include "platform/scheduler.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 #include <utility>
@@ -163,6 +164,7 @@ void Scheduler::Enqueue(SequenceState* s, WaitKind kind, double until, WaitCondi
 }
 
 void Scheduler::Resume(SequenceState* s) {
+  ++steps_run_;
   s->running = true;
   s->handle.resume();
   s->running = false;
@@ -246,6 +248,14 @@ void Scheduler::RunFrameWaits() {
   const auto appended = frame_waits_.begin() + static_cast<std::ptrdiff_t>(count);
   std::move(appended, frame_waits_.end(), frame_waits_.begin() + static_cast<std::ptrdiff_t>(kept));
   frame_waits_.resize(kept + (frame_waits_.size() - count));
+}
+
+bool Scheduler::StandsStill() const {
+  const auto still = [](const SequenceState* s) {
+    return !s->handle || s->kind == WaitKind::kScaled || s->kind == WaitKind::kCondition;
+  };
+  return std::all_of(frame_waits_.begin(), frame_waits_.end(), still) &&
+         std::all_of(end_of_frame_.begin(), end_of_frame_.end(), still);
 }
 
 void Scheduler::RunEndOfFrame() {

@@ -52,6 +52,11 @@ class Scheduler {
   void RunEndOfFrame();
   // Sequences started and not yet finished or cancelled.
   int LiveCount() const { return live_; }
+  // No sequence resumes by itself while scaled time stands still: each waits on scaled
+  // seconds or on a condition (which something else has to make true).
+  bool StandsStill() const;
+  // How many steps of sequences have run so far.
+  uint64_t StepsRun() const { return steps_run_; }
 
   // Entry points of the wait types.
   static void Suspend(Sequence::Handle h, WaitKind kind, double until, WaitCondition* condition);
@@ -75,6 +80,7 @@ class Scheduler {
   std::vector<SequenceState*> end_of_frame_;
   std::vector<SequenceState*> end_of_frame_running_;
   int live_ = 0;
+  uint64_t steps_run_ = 0;
 };
 
 }  // namespace sky

@@ -88,6 +88,9 @@ class World {
   void Tick(double real_dt);
   void SetSuspended(bool suspended) { suspended_ = suspended; }
   bool IsSuspended() const { return suspended_; }
+  // The game asks to end the program; the runner ends it after the frame.
+  void Quit() { quit_ = true; }
+  bool QuitAsked() const { return quit_; }
 
   Time& GetTime() { return time_; }
   Screen& GetScreen() { return screen_; }
@@ -194,6 +197,7 @@ class World {
   bool building_ = false;
   bool update_list_dirty_ = false;
   bool suspended_ = false;
+  bool quit_ = false;
 };
 
 }  // namespace sky

@@ -7,6 +7,7 @@
 #include "platform/visuals.h"
 #include "platform/world.h"
 #include "playfield/bullet.h"
+#include "scene/break_burst.h"
 #include "scene/node_parts.h"
 #include "targets/floating_sign.h"
 #include "targets/ufo_beam.h"
@@ -34,6 +35,19 @@ constexpr glm::vec3 kBombFuseSize{0.12f, 0.3f, 0.12f};
 constexpr glm::vec3 kFlashSize{kLaserSize.x, kLaserSize.y, 1.0f};
 constexpr glm::vec3 kLaserLinePosition{0.0f, kLaserSize.y * 0.5f, 0.0f};
 constexpr glm::vec3 kLaserLineSize{kLaserSize.x, 0.06f, 0.06f};
+
+// In front of the sign's face, towards the camera.
+constexpr glm::vec3 kBurstPosition{0.0f, 0.0f, 0.6f};
+constexpr glm::vec4 kBurstColour{1.0f, 0.85f, 0.45f, 1.0f};
+
+void AddBreakBurst(Node& effect, const SceneLook& look) {
+  Node& node = effect.AddChild("Burst");
+  node.SetLocalPosition(kBurstPosition);
+  auto& flash = node.AddComponent<SpriteRenderer>();
+  flash.sprite = look.laser_flash;
+  flash.color = kBurstColour;
+  node.AddComponent<BreakBurst>().flash = &flash;
+}
 
 // The beam node: fires when switched on (its animation), with the armed marker and the ray.
 Node& AddBeam(Node& sign, const SceneContent& content) {
@@ -156,8 +170,9 @@ void AddSignParts(Node& sign, const SceneContent& content) {
   AsPart(SignPart::kCountLabel, AddCountLabel(sign, look));
   AsPart(SignPart::kParticles,
          AddParticles(sign, "Particles", look.kind_glow[0], glm::vec3(0.0f), true));
-  AsPart(SignPart::kBreakEffect,
-         AddParticles(sign, "Break", look.sign_break, glm::vec3(0.0f), false));
+  Node& effect = AddParticles(sign, "Break", look.sign_break, glm::vec3(0.0f), false);
+  AddBreakBurst(effect, look);
+  AsPart(SignPart::kBreakEffect, effect);
   AsPart(SignPart::kBeam, AddBeam(sign, content));
 }
 

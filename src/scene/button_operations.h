@@ -7,9 +7,14 @@
 
 namespace sky::scene {
 
-inline constexpr std::array<std::string_view, 16> kButtonOperations{
-    "StartGame", "PauseGame",   "ResumeGame", "LvlUpDisable", "PowerUp",   "SpeedUp",
-    "LaserUp",   "SoundTrigger", "DisableThis", "ShowHelp",   "HideHelp",  "BulletSpeed",
-    "BtnSpeedSet", "BtnMinSet", "BtnMaxSet", "BtnTest"};
+inline constexpr std::array<std::string_view, 31> kButtonOperations{
+    "StartGame",    "PauseGame",        "ResumeGame",   "LvlUpDisable",
+    "PowerUp",      "SpeedUp",          "LaserUp",      "SoundTrigger",
+    "DisableThis",  "ShowHelp",         "HideHelp",     "RestartRun",
+    "MainMenu",     "QuitGame",         "OpenSettings", "CloseSettings",
+    "Retry",        "MusicDown",        "MusicUp",      "EffectsDown",
+    "EffectsUp",    "FullScreenSwitch", "AdsSwitch",    "AskResetProgress",
+    "KeepProgress", "ResetProgress",    "BulletSpeed",  "BtnSpeedSet",
+    "BtnMinSet",    "BtnMaxSet",        "BtnTest"};
 
 }  // namespace sky::scene

@@ -12,15 +12,16 @@
 namespace sky::scene {
 namespace {
 
-constexpr float kFont = 26.0f;
-constexpr glm::vec2 kControlSize{130.0f, 56.0f};
-constexpr float kRowPitch = 72.0f;
-constexpr float kFirstRowY = -48.0f;  // from the panel's top edge
-constexpr float kControlGap = 10.0f;  // between a field and its button
-// Fields left of the panel's centre, their buttons right of it.
-constexpr float kColumnX = (kControlSize.x + kControlGap) * 0.5f;
-constexpr float kPanelWidth = 300.0f;
-constexpr float kPanelInset = 170.0f;  // its centre, from the left edge
+constexpr float kFont = 22.0f;
+constexpr glm::vec2 kControlSize{128.0f, 40.0f};
+constexpr float kGap = 6.0f;
+// A strip between the rank and the panels' titles, clear of the lanes' lower half and the
+// panels' buttons: one column per setting, its field over its button, the click test last.
+constexpr int kColumns = 5;
+constexpr glm::vec2 kPanelSize{kColumns * (kControlSize.x + kGap) + kGap,
+                               2.0f * kControlSize.y + 3.0f * kGap};
+constexpr Placement kPanelPlace{kPanelSize, kTop, {0.0f, -236.0f}};
+constexpr float kFieldY = (kControlSize.y + kGap) * 0.5f;  // from the strip's middle
 constexpr glm::vec4 kFieldFace{0.9f, 0.92f, 0.96f, 1.0f};
 
 struct Control {
@@ -35,35 +36,36 @@ constexpr std::array<Control, 4> kControls{{
     {"BtnMaxSet", "Max"},
 }};
 
-float RowY(int row) { return kFirstRowY - kRowPitch * static_cast<float>(row); }
+float ColumnX(int column) {
+  return (kControlSize.x + kGap) * (static_cast<float>(column) - (kColumns - 1) * 0.5f);
+}
 
-void AddControl(Node& panel, const Control& control, int row) {
+void AddControl(Node& panel, const Control& control, int column) {
   Node& field = AddElement(panel, std::string(control.setter) + "Field",
-                           {kControlSize, kTop, {-kColumnX, RowY(row)}});
+                           {kControlSize, kCentre, {ColumnX(column), kFieldY}});
   AddImage(field, kFieldFace);
-  field.AddComponent<InputField>();
+  auto& input = field.AddComponent<InputField>();
+  // A click on the field gives it the keyboard.
+  field.AddComponent<PointerEvents>().on_up = [&input] { input.Focus(); };
   Node& button = AddElement(panel, std::string(control.setter) + "Button",
-                            {kControlSize, kTop, {kColumnX, RowY(row)}});
+                            {kControlSize, kCentre, {ColumnX(column), -kFieldY}});
   AddImage(button, kButtonFace);
   auto& setter = button.AddComponent<DebugSetter>();
   setter.field = &field;
-  MakeButton(button, setter, control.setter);
+  input.submit = &MakeButton(button, setter, control.setter);
   AddText(button, "Label", control.label, kFont, {kControlSize, kCentre, {}});
 }
 
 }  // namespace
 
 void BuildDebugPanel(Node& canvas, GameManager& gm, bool shown) {
-  constexpr int kRows = static_cast<int>(kControls.size()) + 1;  // and the click test
-  Node& panel = AddElement(
-      canvas, "DebugPanel",
-      {{kPanelWidth, -2.0f * kFirstRowY + kRowPitch * (kRows - 1)}, kLeft, {kPanelInset, 0.0f}});
+  Node& panel = AddElement(canvas, "DebugPanel", kPanelPlace);
   AddImage(panel, kHudBack);
-  for (int row = 0; row < static_cast<int>(kControls.size()); ++row) {
-    AddControl(panel, kControls[static_cast<size_t>(row)], row);
+  for (int column = 0; column < static_cast<int>(kControls.size()); ++column) {
+    AddControl(panel, kControls[static_cast<size_t>(column)], column);
   }
   AddButton(panel, "TestButton", "Test", gm, "BtnTest",
-            {{2.0f * kControlSize.x + kControlGap, kControlSize.y}, kTop, {0.0f, RowY(kRows - 1)}});
+            {kControlSize, kCentre, {ColumnX(kColumns - 1), -kFieldY}});
   panel.SetActive(shown);
 }
 

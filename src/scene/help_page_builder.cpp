@@ -24,8 +24,8 @@ constexpr Placement kLines{{700.0f, 130.0f}, kBottom, {0.0f, 65.0f}};
 constexpr glm::vec2 kButtonSize{300.0f, 100.0f};
 // Above the floor pads, like the level-up panel's CONTINUE.
 constexpr Placement kCloseButton{kButtonSize, kCentre, {0.0f, -320.0f}};
-// Below the panel's main button (PLAY, RESUME).
-constexpr Placement kHelpButton{kButtonSize, kCentre, {0.0f, -200.0f}};
+// The slot under the stack of the menu's and the pause panel's buttons (panel_builder.cpp).
+constexpr Placement kHelpButton{{340.0f, 76.0f}, kCentre, {0.0f, -320.0f}};
 
 struct Section {
   const char* heading;

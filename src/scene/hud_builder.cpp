@@ -100,6 +100,7 @@ void AddSoundButton(Node& hud, GameManager& gm) {
   AddImage(sound, kButtonFace);
   MakeButton(sound, gm, "SoundTrigger");
   AddText(sound, "Label", "\u266A", kBigFont, {kIconButton, kCentre, {}});
+  AddText(sound, "Muted", "\u2715", kBigFont * 1.4f, {kIconButton, kCentre, {}}).color = kMutedFace;
 }
 
 }  // namespace

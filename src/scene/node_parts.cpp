@@ -26,9 +26,9 @@ Node& AddParticles(Node& parent, std::string name, const MaterialRef& material, 
 
 void AddBoxCollider(Node& node, glm::vec3 centre, glm::vec3 size, bool trigger) {
   auto& collider = node.AddComponent<Collider>();
-  collider.center = centre;
-  collider.size = size;
-  collider.is_trigger = trigger;
+  collider.SetCenter(centre);
+  collider.SetSize(size);
+  collider.SetTrigger(trigger);
 }
 
 }  // namespace sky::scene

@@ -50,6 +50,7 @@ SceneLook MakeSceneLook() {
   look.bomb_shell = Plain("BombShell", {0.12f, 0.12f, 0.14f, 1.0f});
   look.bomb_fuse = Glowing("BombFuse", {1.0f, 0.8f, 0.2f, 1.0f});
   look.wormhole = Glowing("Wormhole", {0.55f, 0.3f, 1.0f, 1.0f});
+  look.strike_warning = Glowing("StrikeWarning", {1.0f, 0.1f, 0.05f, 0.7f});
 
   look.laser_flash = Picture("LaserFlash", Sprite::Kind::kFlash);
   look.coin = Picture("Coin", Sprite::Kind::kCircle);

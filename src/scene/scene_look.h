@@ -36,6 +36,7 @@ struct SceneLook {
   MaterialRef bomb_shell;
   MaterialRef bomb_fuse;
   MaterialRef wormhole;
+  MaterialRef strike_warning;
 
   SpriteRef laser_flash;
   SpriteRef coin;
@@ -55,11 +56,14 @@ inline constexpr glm::vec4 kHudBack{0.05f, 0.07f, 0.15f, 0.8f};
 inline constexpr glm::vec4 kButtonFace{0.12f, 0.55f, 0.95f, 1.0f};
 inline constexpr glm::vec4 kCardFace{0.1f, 0.13f, 0.26f, 0.95f};
 inline constexpr glm::vec4 kPriceTag{0.98f, 0.77f, 0.15f, 1.0f};
+inline constexpr glm::vec4 kDisabledFace{0.32f, 0.33f, 0.37f, 0.9f};  // what cannot be bought
+inline constexpr glm::vec4 kMutedFace{0.75f, 0.16f, 0.16f, 1.0f};     // the sound switched off
 inline constexpr glm::vec4 kTextLight{0.96f, 0.97f, 1.0f, 1.0f};
 inline constexpr glm::vec4 kTextDark{0.08f, 0.08f, 0.12f, 1.0f};
 inline constexpr glm::vec4 kLevelFill{0.35f, 0.9f, 0.4f, 1.0f};
 inline constexpr glm::vec4 kGold{1.0f, 0.82f, 0.2f, 1.0f};
 inline constexpr glm::vec4 kClear{0.0f, 0.0f, 0.0f, 0.0f};
+inline constexpr glm::vec4 kKnockoutFlash{0.9f, 0.08f, 0.05f, 0.0f};  // its alpha flashes
 // The laser flash starts transparent; its sequence sets the opacity.
 inline constexpr glm::vec4 kLaserFlashColour{0.8301887f, 0.0f, 0.04883467f, 0.0f};
 

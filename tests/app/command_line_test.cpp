@@ -170,15 +170,17 @@ TEST(CommandLine, AReadOnlySaveIsPlayedFromAndLeftAsItIs) {
 TEST(CommandLine, PostsTheRecordToTheConfiguredServer) {
   const test::LocalHttpsRecordServer server;
   test::TempDir dir;
-  const std::string common = "--headless --realtime --frames 120 --data-dir " +
-                             (dir.path() / "d").string() + " --verbose";
-  const ProcessResult reached = RunSkylanes(common + " --record-server " + server.BaseUrl() +
-                                            " --ca-file " +
-                                            server.Certificates().caCertificate.string());
+  const std::string common =
+      "--headless --realtime --data-dir " + (dir.path() / "d").string() + " --verbose";
+  // Six seconds leave room for the handshake under the sanitizers on a busy machine; a
+  // refused connection answers within the two seconds.
+  const ProcessResult reached =
+      RunSkylanes(common + " --frames 360 --record-server " + server.BaseUrl() + " --ca-file " +
+                  server.Certificates().caCertificate.string());
   EXPECT_EQ(reached.exit_code, 0);
   EXPECT_NE(reached.output.find("API SetRecord Done!"), std::string::npos) << reached.output;
-  const ProcessResult refused = RunSkylanes(
-      common + " --record-server https://127.0.0.1:" + std::to_string(test::ClosedPort()));
+  const ProcessResult refused = RunSkylanes(common + " --frames 120 --record-server https://127.0.0.1:" +
+                                            std::to_string(test::ClosedPort()));
   EXPECT_EQ(refused.exit_code, 0);
   EXPECT_NE(refused.output.find("API HttpError"), std::string::npos) << refused.output;
   EXPECT_EQ(RunSkylanes("--headless --record-server http://example.com/").exit_code, 2);

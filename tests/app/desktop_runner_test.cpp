@@ -101,11 +101,12 @@ TEST(DesktopRunner, WithoutADisplayItSaysSoPointsToHeadlessAndExitsTwo) {
 }
 
 TEST(DesktopRunner, BadWindowOptionsExitTwoNamingTheOption) {
-  for (const std::string bad : {"--size 720", "--size 0x100", "--size 10x-5", "--size axb"}) {
+  for (const std::string bad : {"--size 720", "--size 0x100", "--size 10x-5", "--size axb",
+                                "--max-fps 0", "--max-fps x"}) {
     SCOPED_TRACE(bad);
     const ProcessResult run = RunSkylanes(bad);
     EXPECT_EQ(run.exit_code, 2);
-    EXPECT_NE(run.output.find("--size"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(bad.substr(0, bad.find(' '))), std::string::npos) << run.output;
   }
 }
 

@@ -38,7 +38,8 @@ std::vector<ReplayFrame> SampleFrames() {
   frames.push_back(Frame(0.0475, {.pressed = true, .held = true, .position = {360.5f, 640.0625f}}));
   frames.push_back(Frame(0.0185, {.held = true, .position = {361.3f, 600.0f}}, {800, 600}));
   frames.push_back(Frame(1.0 / 60.0, {.released = true, .position = {361.3f, 600.0f}}, {800, 600},
-                         {ReplayAct::kFocusLost, ReplayAct::kCloseAd}));
+                         {ReplayAct::kFocusLost, ReplayAct::kCloseAd, TypedText{"Ada"},
+                          ReplayAct::kFieldSubmit, WindowMoved{-10, 20, 540, 960}}));
   for (int i = 0; i < 300; ++i) frames.push_back(Frame(1.0 / 60.0, {.position = {361.3f, 600.0f}}, {800, 600}));
   HttpOutcome ok{.networkError = false, .status = 200, .body = "{\"rank\":3}", .error = ""};
   HttpOutcome down{.networkError = true, .status = 0, .body = "", .error = "refused"};
@@ -48,7 +49,7 @@ std::vector<ReplayFrame> SampleFrames() {
 }
 
 std::string Encode(const ReplayHeader& header, const std::vector<ReplayFrame>& frames) {
-  std::string bytes = ReplayEncoder::Header(header) + ReplayEncoder::Prelude({"before", ""});
+  std::string bytes = ReplayEncoder::Header(header) + ReplayEncoder::Prelude({"before", ""}, true);
   ReplayEncoder encoder;
   for (const ReplayFrame& frame : frames) encoder.Frame(frame, bytes);
   encoder.EndRun(bytes);
@@ -84,6 +85,14 @@ void ExpectSameFrame(const ReplayFrame& read, const ReplayFrame& written, size_t
     if (const auto* act = std::get_if<ReplayAct>(&written.events[i])) {
       EXPECT_EQ(std::get<ReplayAct>(read.events[i]), *act);
     }
+    if (const auto* typed = std::get_if<TypedText>(&written.events[i])) {
+      EXPECT_EQ(std::get<TypedText>(read.events[i]).text, typed->text);
+    }
+    if (const auto* moved = std::get_if<WindowMoved>(&written.events[i])) {
+      const auto& got = std::get<WindowMoved>(read.events[i]);
+      EXPECT_EQ(std::tie(got.x, got.y, got.width, got.height),
+                std::tie(moved->x, moved->y, moved->width, moved->height));
+    }
   }
 }
 
@@ -92,6 +101,7 @@ TEST(ReplayFormat, ReadsBackWhatWasWritten) {
   ReplayReader reader(Encode(SampleHeader(), frames));
   EXPECT_EQ(reader.Header(), SampleHeader());
   EXPECT_EQ(reader.Prelude(), (std::vector<std::string>{"before", ""}));
+  EXPECT_TRUE(reader.StartsFullScreen());
   ReplayFrame frame;
   for (size_t i = 0; i < frames.size(); ++i) {
     ASSERT_TRUE(reader.Next(frame)) << "frame " << i;
@@ -127,7 +137,7 @@ std::string WithVersion(uint8_t version) {
 
 // The first frame record starts right after the header and prelude.
 std::string WithFirstRecordByte(uint8_t head, std::string after) {
-  return ReplayEncoder::Header(SampleHeader()) + ReplayEncoder::Prelude({}) +
+  return ReplayEncoder::Header(SampleHeader()) + ReplayEncoder::Prelude({}, false) +
          static_cast<char>(head) + after;
 }
 
@@ -140,8 +150,8 @@ TEST(ReplayFormat, DamagedFilesStopWithTheirPlace) {
       {"another format version", WithVersion(2), "replay header: format version 2"},
       {"header cut short", whole.substr(0, header_size - 3), "replay header: the record is cut short"},
       {"last frame cut short", whole.substr(0, whole.size() - 3), "replay frame 305: the record is cut short"},
-      {"unknown event kind", WithFirstRecordByte(0x08, "\x01\x09"), "replay frame 0: unknown event kind 9"},
-      {"unknown act", WithFirstRecordByte(0x08, "\x01\x01\x07"), "replay frame 0: unknown act 7"},
+      {"unknown event kind", WithFirstRecordByte(0x08, "\x01\x0b"), "replay frame 0: unknown event kind 11"},
+      {"unknown act", WithFirstRecordByte(0x08, "\x01\x01\x09"), "replay frame 0: unknown act 9"},
       {"unknown buttons", WithFirstRecordByte(0x02, "\x40"), "replay frame 0: unknown pointer buttons"},
       {"a screen too large", WithFirstRecordByte(0x04, "\xff\xff\xff\x0f\x01"), "screen width out of range"},
       {"a giant body length", WithFirstRecordByte(0x08, "\x01\x02\x00\x00\xc8\x01\xff\xff\xff\xff\x0f"), "cut short"},

@@ -109,7 +109,7 @@ TEST_F(Replays, AGameThatPartsFromTheRecordingStopsAtTheCheck) {
   ReplayReader reader(ReadFileBytes(dir.path() / "base.rpl"));
   ReplayHeader header = reader.Header();
   header.prefs["coin"] = 1000;
-  std::string bytes = ReplayEncoder::Header(header) + ReplayEncoder::Prelude(reader.Prelude());
+  std::string bytes = ReplayEncoder::Header(header) + ReplayEncoder::Prelude(reader.Prelude(), reader.StartsFullScreen());
   ReplayEncoder encoder;
   for (ReplayFrame frame; reader.Next(frame);) encoder.Frame(frame, bytes);
   encoder.EndRun(bytes);

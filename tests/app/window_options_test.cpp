@@ -26,9 +26,9 @@ TEST(WindowOptions, SizesAreWidthByHeightInWholeNumbers) {
 }
 
 TEST(WindowOptions, TheCommandLineSetsThem) {
-  const char* argv[] = {"skylanes", "--size", "360x640", "--fullscreen", "--mute",
-                        "--screenshot", "menu.png"};
-  const ParseResult parsed = ParseOptions(7, const_cast<char**>(argv));
+  const char* argv[] = {"skylanes",     "--size",   "360x640",   "--fullscreen", "--mute",
+                        "--screenshot", "menu.png", "--max-fps", "20"};
+  const ParseResult parsed = ParseOptions(9, const_cast<char**>(argv));
   ASSERT_FALSE(parsed.exit_code);
   const WindowOptions& w = parsed.options.window;
   EXPECT_EQ(w.width, 360);
@@ -36,11 +36,13 @@ TEST(WindowOptions, TheCommandLineSetsThem) {
   EXPECT_TRUE(w.fullscreen);
   EXPECT_TRUE(w.mute);
   EXPECT_EQ(w.screenshot, "menu.png");
+  EXPECT_EQ(w.max_fps, 20);
   const char* plain[] = {"skylanes"};
   const WindowOptions defaults = ParseOptions(1, const_cast<char**>(plain)).options.window;
   EXPECT_EQ(defaults.width, 720);
   EXPECT_EQ(defaults.height, 1280);
   EXPECT_FALSE(defaults.fullscreen || defaults.mute);
+  EXPECT_EQ(defaults.max_fps, 0);
 }
 
 }  // namespace

@@ -118,8 +118,8 @@ class HazardsRig : public ::testing::Test {
     node.SetTag(tag);
     node.SetLocalPosition({at.x, at.y, kWallZ});
     Collider& collider = node.AddComponent<Collider>();
-    collider.size = {1.2f, 1.2f, 0.2f};
-    collider.is_trigger = true;
+    collider.SetSize({1.2f, 1.2f, 0.2f});
+    collider.SetTrigger(true);
     return node;
   }
 

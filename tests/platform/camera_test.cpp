@@ -83,7 +83,7 @@ TEST_F(CameraTest, AScreenPointRaysBackOntoTheObjectProjectedThere) {
   for (const glm::vec3& place : places) {
     Node& node = world.CreateNode("target");
     node.SetLocalPosition(place);
-    node.AddComponent<Collider>().size = glm::vec3(0.6f);
+    node.AddComponent<Collider>().SetSize(glm::vec3(0.6f));
   }
   const glm::ivec2 screens[] = {{720, 1280}, {1080, 1920}, {1280, 720}};
   for (const glm::ivec2& screen : screens) {

@@ -33,8 +33,8 @@ TEST_P(ColliderBoundsTest, WorldBoundsFollowTheWholeTransform) {
   Node& child = parent.AddChild("child");
   child.SetLocalPosition(c.child_position);
   Collider& collider = child.AddComponent<Collider>();
-  collider.center = c.center;
-  collider.size = c.size;
+  collider.SetCenter(c.center);
+  collider.SetSize(c.size);
   const Bounds bounds = collider.WorldBounds();
   for (int axis = 0; axis < 3; ++axis) {
     EXPECT_NEAR(bounds.min[axis], c.expected.min[axis], 1e-5f) << "axis " << axis;
@@ -72,9 +72,9 @@ TEST_F(ColliderTest, WorldBoundsFollowEveryChangeAfterTheyWereRead) {
   Node& child = parent.AddChild("child");
   Collider& collider = child.AddComponent<Collider>();
   EXPECT_EQ(collider.WorldBounds().max, glm::vec3(0.5f));
-  collider.size = glm::vec3(2.0f);
+  collider.SetSize(glm::vec3(2.0f));
   EXPECT_EQ(collider.WorldBounds().max, glm::vec3(1.0f));
-  collider.center = glm::vec3(1.0f);
+  collider.SetCenter(glm::vec3(1.0f));
   EXPECT_EQ(collider.WorldBounds().max, glm::vec3(2.0f));
   parent.SetLocalPosition({10, 0, 0});
   EXPECT_EQ(collider.WorldBounds().max, glm::vec3(12, 2, 2));

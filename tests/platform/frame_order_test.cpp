@@ -158,7 +158,7 @@ class FrameOrder : public ::testing::Test {
   // it; after the first frame the test arranges the rest between frames.
   Node& BuildBoard() {
     Node& trigger = world.CreateNode("trigger");
-    trigger.AddComponent<Collider>().is_trigger = true;
+    trigger.AddComponent<Collider>().SetTrigger(true);
     Animator& animator = trigger.AddComponent<Animator>();
     auto controller = std::make_shared<AnimatorController>();
     controller->clips[0] = std::make_shared<const AnimationClip>(

@@ -50,6 +50,7 @@ constexpr glm::vec2 kStartLabel{300, 640};
 constexpr glm::vec2 kPause{360, 940};
 constexpr glm::vec2 kCovered{360, 340};
 constexpr glm::vec2 kEmpty{100, 100};
+constexpr glm::vec3 kUnder{-260, -540, 0};  // kEmpty in canvas units
 
 class InterfaceTest : public ::testing::Test {
  protected:
@@ -194,6 +195,71 @@ TEST_F(InterfaceTest, PointerEventsHearEnterUpAndExit) {
   Release(in_lane);
   MoveTo(kEmpty);
   EXPECT_THAT(heard, ElementsAre("enter Lane"));
+}
+
+// The element under a pointer that stays put is looked for again only after a change: each
+// kind of change must still bring the panel under it, or take it away to show what is behind.
+TEST_F(InterfaceTest, AStillPointerMeetsWhatChangesUnderIt) {
+  struct Scene {
+    Node& holder;
+    Node& panel;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Scene&)> setup;
+    std::function<void(Scene&)> change;
+    bool back_shows;  // afterwards the element behind is met again, not the panel
+  };
+  const auto none = [](Scene&) {};
+  const auto under = [](Scene& s) { s.panel.SetLocalPosition(kUnder); };
+  const Case cases[] = {
+      {"moved there", none, under, false},
+      {"its parent moved there", none, [](Scene& s) { s.holder.SetLocalPosition(kUnder); },
+       false},
+      {"shown",
+       [under](Scene& s) {
+         under(s);
+         s.holder.SetActive(false);
+       },
+       [](Scene& s) { s.holder.SetActive(true); }, false},
+      {"its events enabled",
+       [under](Scene& s) {
+         under(s);
+         s.panel.GetComponent<PointerEvents>()->SetEnabled(false);
+       },
+       [](Scene& s) { s.panel.GetComponent<PointerEvents>()->SetEnabled(true); }, false},
+      {"a child added there", none,
+       [](Scene& s) {
+         Node& child = s.panel.AddChild("Child");
+         child.SetLocalPosition(kUnder);
+         child.AddComponent<UiRect>();
+         child.AddComponent<Image>();
+       },
+       false},
+      {"hidden", under, [](Scene& s) { s.panel.SetActive(false); }, true},
+      {"destroyed", under, [](Scene& s) { s.panel.Destroy(); }, true},
+  };
+  int panel_entered = 0;
+  int back_entered = 0;
+  Node& back = Element(*canvas, "Back", glm::vec2(kUnder), {300, 300});
+  back.AddComponent<PointerEvents>().on_enter = [&] { ++back_entered; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Node& holder = Element(*canvas, "Holder", {0, 0}, {0, 0});
+    Node& panel = Element(holder, "Panel", {0, 0}, {100, 100});
+    panel.AddComponent<PointerEvents>().on_enter = [&] { ++panel_entered; };
+    Scene scene{holder, panel};
+    c.setup(scene);
+    MoveTo(kEmpty);
+    Step();
+    panel_entered = back_entered = 0;
+    c.change(scene);
+    Step();
+    EXPECT_EQ(panel_entered, c.back_shows ? 0 : 1);
+    EXPECT_EQ(back_entered, c.back_shows ? 1 : 0);
+    holder.Destroy();
+    MoveTo(kStart);
+  }
 }
 
 TEST_F(InterfaceTest, FindButtonGivesTheActiveButtonOnScreenOnEveryScreenSize) {

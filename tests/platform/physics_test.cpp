@@ -45,8 +45,8 @@ class PhysicsTest : public test::EngineTest {
     Node& node = parent ? parent->AddChild(name) : world.CreateNode(name);
     node.SetLocalPosition(position);
     Collider& collider = node.AddComponent<Collider>();
-    collider.size = size;
-    collider.is_trigger = trigger;
+    collider.SetSize(size);
+    collider.SetTrigger(trigger);
     node.AddComponent<Listener>(&heard);
     return collider;
   }
@@ -256,10 +256,59 @@ INSTANTIATE_TEST_SUITE_P(
                      [](Collider& self, Collider&) {
                        Node& extra = self.GetWorld().CreateNode("extra");
                        extra.SetLocalPosition({100, 0, 0});
-                       extra.AddComponent<Collider>().is_trigger = true;
+                       extra.AddComponent<Collider>().SetTrigger(true);
                      },
                      {"sign<-bullet", "bullet<-sign"}}),
     [](const auto& test) { return std::string(test.param.name); });
+
+struct ChangeCase {
+  const char* name;
+  std::function<void(Collider& bullet)> change;
+};
+
+class ChangeTest : public PhysicsTest, public ::testing::WithParamInterface<ChangeCase> {};
+
+// The physics keeps its own copy of each collider: every way of moving one must reach it,
+// between steps, with no step seeing the collider in between.
+TEST_P(ChangeTest, AChangeAfterWakingBringsThePairTogether) {
+  Box("sign", {0, 0, 0}, true);
+  Node& holder = world.CreateNode("holder");
+  holder.SetLocalPosition({1.5f, 0, 0});
+  Box("bullet", {1.5f, 0, 0}, false, glm::vec3(1.0f), &holder);
+  Collider& bullet = holder.Child(0).RequireComponent<Collider>();
+  Step(2);
+  EXPECT_TRUE(Take().empty());
+  GetParam().change(bullet);
+  Step();
+  EXPECT_EQ(Take(), (Heard{"sign<-bullet", "bullet<-sign"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ChangeTest,
+    ::testing::Values(
+        ChangeCase{"ItsNodeMoved", [](Collider& c) { c.GetNode().SetLocalPosition({-1, 0, 0}); }},
+        ChangeCase{"ItsParentMoved",
+                   [](Collider& c) { c.GetNode().Parent()->SetLocalPosition({-1, 0, 0}); }},
+        ChangeCase{"ItsParentMirrored",
+                   [](Collider& c) { c.GetNode().Parent()->SetLocalScale({-1, 1, 1}); }},
+        ChangeCase{"ItsParentTurned",
+                   [](Collider& c) {
+                     c.GetNode().Parent()->SetLocalRotation(
+                         glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
+                   }},
+        ChangeCase{"ItGrew", [](Collider& c) { c.SetSize({6, 1, 1}); }},
+        ChangeCase{"ItsCentreShifted", [](Collider& c) { c.SetCenter({-2.5f, 0, 0}); }}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(PhysicsTest, APlainPairBecomingATriggerPairEnters) {
+  Box("sign", {0, 0, 0}, false);
+  Collider& bullet = Box("bullet", {0.5f, 0, 0}, false);
+  Step(2);
+  EXPECT_TRUE(Take().empty());
+  bullet.SetTrigger(true);
+  Step();
+  EXPECT_EQ(Take(), (Heard{"sign<-bullet", "bullet<-sign"}));
+}
 
 TEST_F(PhysicsTest, AFailingCallbackIsLoggedAndTheOthersStillHear) {
   Collider& sign = Box("sign", {0, 0, 0}, true);
@@ -312,6 +361,17 @@ TEST_F(RaycastTest, TheNearestLiveColliderIsHitTriggersIncluded) {
   EXPECT_FLOAT_EQ(hit->point.z, -9.5f);
   disabled.SetEnabled(true);
   EXPECT_EQ(Cast({0, 0, 0}, {0, 0, -1})->node->Name(), "disabled");
+}
+
+// Between two steps: a move since the last step counts, a node destroyed this frame does not.
+TEST_F(RaycastTest, BetweenStepsRaysSeeMovesAndNotDestroyedNodes) {
+  Collider& near = Box("near", {0, 0, -3}, false);
+  Box("far", {0, 0, -10}, false);
+  Step();
+  near.GetNode().SetLocalPosition({0, 0, -6});
+  EXPECT_FLOAT_EQ(Cast({0, 0, 0}, {0, 0, -1})->distance, 5.5f);
+  near.GetNode().Destroy();
+  EXPECT_EQ(Cast({0, 0, 0}, {0, 0, -1})->node->Name(), "far");
 }
 
 TEST_F(RaycastTest, RaysMeetBoxesWhereTheyStandNow) {

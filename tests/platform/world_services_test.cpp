@@ -56,12 +56,12 @@ void BuildScene(World& world) {
   world.CreateNode("picker").AddComponent<Picker>();
   Node& pad = world.CreateNode("pad");
   Collider& trigger = pad.AddComponent<Collider>();
-  trigger.size = {2.0f, 0.1f, 2.0f};
-  trigger.is_trigger = true;
+  trigger.SetSize({2.0f, 0.1f, 2.0f});
+  trigger.SetTrigger(true);
   pad.AddComponent<Pad>();
   Node& box = world.CreateNode("box");
   box.SetLocalPosition({0.5f, 5, 0});
-  box.AddComponent<Collider>().size = glm::vec3(0.1f);
+  box.AddComponent<Collider>().SetSize(glm::vec3(0.1f));
   box.AddComponent<Faller>();
 }
 

@@ -154,6 +154,36 @@ TEST_F(EngineTest, ScaledWaitsStandStillAtTimeScaleZeroRealOnesDoNot) {
   EXPECT_EQ(scaled.steps, 1);
 }
 
+// What the desktop loop asks before it leaves a frame undrawn: at time scale 0 waits on scaled
+// seconds stand still, and so do conditions until something else makes them true (a step
+// that runs all the same shows in StepsRun()).
+TEST_F(EngineTest, OnlyScaledAndConditionWaitsStandStill) {
+  const bool never = false;
+  struct Case {
+    const char* name;
+    Sequence (*start)(Stepper&, const bool&);
+    bool still;
+  };
+  const Case cases[] = {
+      {"scaled", [](Stepper& s, const bool&) { return s.Scaled(5); }, true},
+      {"real", [](Stepper& s, const bool&) { return s.Real(5); }, false},
+      {"condition", [](Stepper& s, const bool& flag) { return s.Until(flag); }, true},
+      {"next frame", [](Stepper& s, const bool&) { return s.Forever(); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Node& node = world.CreateNode(c.name);
+    Stepper& stepper = node.AddComponent<Stepper>();
+    world.GetTime().time_scale = 0;
+    stepper.StartSequence(c.start(stepper, never));
+    Step();
+    EXPECT_EQ(world.Sequences().StandsStill(), c.still);
+    node.Destroy();
+    Step();
+    EXPECT_TRUE(world.Sequences().StandsStill());
+  }
+}
+
 TEST_F(EngineTest, ConditionIsTestedFromTheNextFrame) {
   auto& s = world.CreateNode("a").AddComponent<Stepper>();
   bool flag = true;
@@ -324,6 +354,31 @@ TEST_F(EngineTest, WorldPositionFollowsParentTransforms) {
   EXPECT_NEAR(child.WorldPosition().y, 7, 1e-5);
   EXPECT_EQ(child.SiblingIndex(), 0);
   EXPECT_THROW(parent.Child(1), SceneError);
+}
+
+// A node that only moves keeps its basis and works out its last column alone: it must still
+// come out exactly as a node that works out everything.
+TEST_F(EngineTest, AMovedNodesWorldTransformIsTheSameAsAFreshOnes) {
+  Node& parent = world.CreateNode("p");
+  parent.SetLocalPosition({0.3f, 5.1f, -2.7f});
+  parent.SetLocalRotation(glm::angleAxis(0.7f, glm::normalize(glm::vec3(1, 2, 3))));
+  parent.SetLocalScale({1.3f, 0.7f, 2.1f});
+  Node& moved = parent.AddChild("moved");
+  moved.SetLocalRotation(glm::angleAxis(1.1f, glm::vec3(0, 1, 0)));
+  moved.LocalToWorld();
+  for (const glm::vec3 at : {glm::vec3(1.7f, -0.3f, 0.9f), glm::vec3(-4.1f, 2.2f, 0.01f)}) {
+    moved.SetLocalPosition(at);
+    Node& fresh = parent.AddChild("fresh");
+    fresh.SetLocalRotation(moved.LocalRotation());
+    fresh.SetLocalPosition(at);
+    EXPECT_EQ(moved.LocalToWorld(), fresh.LocalToWorld());
+  }
+  parent.SetLocalRotation(glm::angleAxis(-0.4f, glm::vec3(0, 0, 1)));
+  moved.SetLocalPosition({0.5f, 0.5f, 0.5f});
+  Node& fresh = parent.AddChild("after the parent turned");
+  fresh.SetLocalRotation(moved.LocalRotation());
+  fresh.SetLocalPosition({0.5f, 0.5f, 0.5f});
+  EXPECT_EQ(moved.LocalToWorld(), fresh.LocalToWorld());
 }
 
 }  // namespace

@@ -66,7 +66,8 @@ class RestlessPlayer {
 std::string Shown(test::KeyboardGame& game) {
   std::string text = game.GetWorld().IsSuspended() ? "an ad;" : "";
   for (const char* path : {"Canvas/MenuPanel", "Canvas/PausePanel", "Canvas/GameOverPanel",
-                           "Canvas/LevelUpPanel", "Canvas/HelpPanel", "Canvas/HUD/PauseButton",
+                           "Canvas/LevelUpPanel", "Canvas/HelpPanel", "Canvas/SettingsPanel",
+                           "Canvas/HUD/PauseButton",
                            "Canvas/TutorialPanel/MovePage", "Canvas/TutorialPanel/BombPage",
                            "Canvas/TutorialPanel/WormholePage", "Canvas/TutorialPanel/RocketPage"}) {
     const Node* node = game.GetWorld().Find(path);
@@ -81,14 +82,14 @@ bool AnyReachableControl(World& world) {
 
 bool Shows(const Node* node) { return node && node->ActiveSelf(); }
 
-// A screen that stands for the stop: a panel (menu, pause, level-up, help) or a pickup's
-// tutorial page, which says what to tap.
+// A screen that stands for the stop: a panel (menu, pause, level-up, help, settings) or a
+// pickup's tutorial page, which says what to tap.
 bool ShowsWhyPlayStands(test::KeyboardGame& game) {
   const MenuManager& menus = *game.Menus();
   const Node& pages = *game.Game()->tutorialPanel;
   return Shows(menus.menuPanel) || Shows(menus.pausePanel) || Shows(menus.lvlUp) ||
-         Shows(game.GetWorld().Find("Canvas/HelpPanel")) || Shows(&pages.Child(1)) ||
-         Shows(&pages.Child(2));
+         Shows(menus.settingsPanel) || Shows(game.GetWorld().Find("Canvas/HelpPanel")) ||
+         Shows(&pages.Child(1)) || Shows(&pages.Child(2));
 }
 
 // While time runs at full speed no panel claims that play stands.

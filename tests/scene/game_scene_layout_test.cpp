@@ -173,7 +173,7 @@ TEST_F(GameSceneLayoutTest, SignRowsAreEvenlySpacedEmptyAndFullyFurnished) {
       EXPECT_EQ(sign.LocalPosition(), scene::kSignHome[slot]);
       EXPECT_NE(sign.GetComponent<FloatingSign>(), nullptr);
       ASSERT_NE(sign.GetComponent<Collider>(), nullptr);
-      EXPECT_TRUE(sign.GetComponent<Collider>()->is_trigger);
+      EXPECT_TRUE(sign.GetComponent<Collider>()->IsTrigger());
       ASSERT_GE(sign.ChildCount(), 5);
       const auto part = [&sign](SignPart p) -> Node& { return sign.Child(Index(p)); };
       EXPECT_NE(part(SignPart::kBody).GetComponent<MeshRenderer>(), nullptr);

@@ -16,6 +16,8 @@ void Ad::LoadAd(const AdRequest& /*request*/) {
   requested_step_ = network_.StepCount();
 }
 
+bool Ad::IsLoaded() const { return phase_ == Phase::kLoaded && network_.Serves(); }
+
 void Ad::Destroy() {
   phase_ = Phase::kDestroyed;
   network_.TakeOffScreen(*this);
@@ -24,7 +26,7 @@ void Ad::Destroy() {
 void Ad::StepLoad() {
   // Never in the step that asked: an event must not arrive inside the call that caused it.
   if (phase_ != Phase::kLoading || requested_step_ == network_.StepCount()) return;
-  if (!network_.Settings().enabled) {
+  if (!network_.Serves()) {
     phase_ = Phase::kFailed;
     failed_to_load.Raise(*this, {"ads are off"});
     return;

@@ -24,8 +24,8 @@ class Ad : public Object {
   const std::string& AdUnitId() const { return ad_unit_id_; }
   // Asks for an ad; loaded or failed_to_load follows at a later frame.
   void LoadAd(const AdRequest& request);
-  // Loaded and not shown yet.
-  bool IsLoaded() const { return phase_ == Phase::kLoaded; }
+  // Loaded, not shown yet, and the network still serves (the player may switch ads off).
+  bool IsLoaded() const;
   // Releases the ad: it leaves the screen and raises nothing more.
   void Destroy();
 

@@ -34,6 +34,9 @@ class AdNetwork : public FrameSystem {
   explicit AdNetwork(AdSettings settings = {});
 
   const AdSettings& Settings() const { return settings_; }
+  // The player's own switch; ads serve only when both it and the settings allow them.
+  void Allow(bool allowed) { allowed_ = allowed; }
+  bool Serves() const { return settings_.enabled && allowed_; }
 
   // Starts the network; `on_complete` runs at the next frame. Virtual so that a platform
   // build (or a test) can refuse by throwing.
@@ -76,6 +79,7 @@ class AdNetwork : public FrameSystem {
   bool CloseAvailable() const;
 
   AdSettings settings_;
+  bool allowed_ = true;
   std::vector<Weak<Ad>> ads_;
   std::vector<std::function<void()>> init_callbacks_;
   OnScreen on_screen_;

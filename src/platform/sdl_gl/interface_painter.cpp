@@ -59,8 +59,11 @@ void InterfacePainter::PaintNode(Node& node, const Rect& rect, const Canvas& can
                       min, max);
     } else if (const auto* field = dynamic_cast<const InputField*>(component.get())) {
       const float inset = 0.2f * (max.y - min.y);
+      // The caret stands after the text while the field has the focus.
+      caret_text_ = field->text;
+      if (field->IsFocused()) caret_text_ += '|';
       PaintScreenText(*batch_, *texts_,
-                      {field->text, 0.55f * (max.y - min.y), TextAlignment::kLeft, kInputTextColor},
+                      {caret_text_, 0.55f * (max.y - min.y), TextAlignment::kLeft, kInputTextColor},
                       min + glm::vec2(inset, 0.0f), max - glm::vec2(inset, 0.0f));
     }
   }

@@ -5,6 +5,7 @@
 // pixels, origin at the bottom left.
 
 #include <functional>
+#include <string>
 
 #include <glm/glm.hpp>
 
@@ -29,6 +30,7 @@ class InterfacePainter {
   // Valid during Paint only.
   QuadBatch* batch_ = nullptr;
   TextCache* texts_ = nullptr;
+  std::string caret_text_;  // a field's text, with the caret when focused; kept, not reallocated
   // Made once: a capturing lambda turned into a function on every frame could allocate.
   std::function<void(Node&, const Rect&, const Canvas&)> visit_;
 };

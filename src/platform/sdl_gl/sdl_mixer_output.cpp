@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -18,6 +20,27 @@ int MixVolume(float volume) {
   return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
 }
 
+// ALSA writes its reasons for finding no sound card straight to standard error, eight lines
+// at every launch on a machine without one; the log's one line says it better.
+class QuietStderr {
+ public:
+  QuietStderr() : saved_(dup(STDERR_FILENO)) {
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~QuietStderr() {
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_;
+};
+
 // SDL's audio with the driver asked for; the hint is put back so later opens choose again.
 bool InitAudio(const char* driver) {
   if (driver) SDL_SetHint(SDL_HINT_AUDIODRIVER, driver);
@@ -26,17 +49,28 @@ bool InitAudio(const char* driver) {
   return ok;
 }
 
-}  // namespace
-
-std::unique_ptr<SdlMixerOutput> SdlMixerOutput::Open(const char* driver) {
+// SDL's audio and the mixer on the default device; the reason in `error` when there is none.
+bool OpenDevice(const char* driver, std::string& error) {
+  const QuietStderr quiet;
   if (!InitAudio(driver)) {
-    Log::Write(std::string("sound: no sound device (") + SDL_GetError() + "); the game runs silent");
-    return nullptr;
+    error = SDL_GetError();
+    return false;
   }
   if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr,
                           SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) != 0) {
-    Log::Write(std::string("sound: no sound device (") + Mix_GetError() + "); the game runs silent");
+    error = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlMixerOutput> SdlMixerOutput::Open(const char* driver) {
+  std::string error;
+  if (!OpenDevice(driver, error)) {
+    Log::Write("sound: no sound device (" + error + "); the game runs silent");
     return nullptr;
   }
   return std::unique_ptr<SdlMixerOutput>(new SdlMixerOutput());
@@ -64,18 +98,45 @@ Voice SdlMixerOutput::Play(AudioClipRef clip, bool loop, float volume) {
   if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) return kNoVoice;
   const Voice voice = next_voice_++;
   channels_[static_cast<size_t>(channel)] = voice;
+  if (suspended_) Hold(channel);
   return voice;
 }
 
 void SdlMixerOutput::Pause(Voice voice) {
+  std::erase(held_, voice);  // its source's pause outlasts the suspension
   if (const int channel = ChannelOf(voice); channel >= 0) Mix_Pause(channel);
 }
 
 void SdlMixerOutput::Resume(Voice voice) {
-  if (const int channel = ChannelOf(voice); channel >= 0) Mix_Resume(channel);
+  const int channel = ChannelOf(voice);
+  if (channel < 0) return;
+  if (suspended_) {
+    held_.push_back(voice);
+  } else {
+    Mix_Resume(channel);
+  }
+}
+
+void SdlMixerOutput::SetSuspended(bool suspended) {
+  if (suspended == suspended_) return;
+  suspended_ = suspended;
+  if (suspended) {
+    for (int channel = 0; channel < ChannelCount(); ++channel) Hold(channel);
+    return;
+  }
+  for (const Voice voice : held_) Resume(voice);
+  held_.clear();
+}
+
+void SdlMixerOutput::Hold(int channel) {
+  const Voice voice = channels_[static_cast<size_t>(channel)];
+  if (voice == kNoVoice || !Mix_Playing(channel) || Mix_Paused(channel)) return;
+  Mix_Pause(channel);
+  held_.push_back(voice);
 }
 
 void SdlMixerOutput::Stop(Voice voice) {
+  std::erase(held_, voice);
   const int channel = ChannelOf(voice);
   if (channel < 0) return;
   Mix_HaltChannel(channel);

@@ -31,6 +31,10 @@ class SdlMixerOutput final : public AudioOutput {
   void SetVolume(Voice voice, float volume) override;
   bool IsPlaying(Voice voice) const override;
 
+  // While the window is in the background every voice holds where it is, and voices started
+  // or resumed meanwhile wait with them; lifting it lets them all go on.
+  void SetSuspended(bool suspended);
+
   int ChannelCount() const { return static_cast<int>(channels_.size()); }
   int CachedClips() const { return static_cast<int>(chunks_.size()); }
 
@@ -44,6 +48,7 @@ class SdlMixerOutput final : public AudioOutput {
   SdlMixerOutput();
   int ChannelOf(Voice voice) const;
   int FreeChannel();
+  void Hold(int channel);
   Mix_Chunk* ChunkFor(const AudioClipRef& clip);
   void ForgetUnusedClips();
 
@@ -54,6 +59,8 @@ class SdlMixerOutput final : public AudioOutput {
   std::map<const AudioClip*, Converted> chunks_;
   size_t sweep_at_ = 16;
   Voice next_voice_ = 1;
+  bool suspended_ = false;
+  std::vector<Voice> held_;  // paused by the suspension, not by their sources
 };
 
 }  // namespace sky

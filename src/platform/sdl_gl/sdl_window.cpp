@@ -3,6 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <vector>
+
+#include "platform/sdl_gl/window_icon.h"
 
 namespace sky {
 namespace {
@@ -27,6 +30,32 @@ glm::ivec2 FitToDisplay(glm::ivec2 size) {
   return {std::max(1, static_cast<int>(size.x * scale)), std::max(1, static_cast<int>(size.y * scale))};
 }
 
+constexpr int kIconSize = 64;
+
+void SetIcon(SDL_Window* window) {
+  std::vector<uint8_t> pixels = WindowIconPixels(kIconSize);
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kIconSize, kIconSize, 32,
+                                                         kIconSize * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!icon) return;
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+
+// A remembered corner only while it is still on a display (a monitor may have gone).
+int PlaceOf(const std::optional<glm::ivec2>& position, glm::ivec2 size, bool horizontal) {
+  if (!position) return SDL_WINDOWPOS_CENTERED;
+  const SDL_Rect window{position->x, position->y, size.x, size.y};
+  for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+    SDL_Rect bounds;
+    SDL_Rect overlap;
+    if (SDL_GetDisplayBounds(display, &bounds) == 0 &&
+        SDL_IntersectRect(&window, &bounds, &overlap)) {
+      return horizontal ? position->x : position->y;
+    }
+  }
+  return SDL_WINDOWPOS_CENTERED;
+}
+
 }  // namespace
 
 bool IsOffscreenDriver(std::string_view driver) {
@@ -42,8 +71,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSpec& spec, std::string& 
   const glm::ivec2 size = FitToDisplay({spec.width, spec.height});
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (spec.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_Window* window = SDL_CreateWindow(spec.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                        SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
+  SDL_Window* window =
+      SDL_CreateWindow(spec.title.c_str(), PlaceOf(spec.position, size, true),
+                       PlaceOf(spec.position, size, false), size.x, size.y, flags);
   SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
   if (!context) {
     error = SDL_GetError();
@@ -52,6 +82,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSpec& spec, std::string& 
     return nullptr;
   }
   SDL_GL_SetSwapInterval(1);
+  SetIcon(window);
   return std::unique_ptr<SdlWindow>(new SdlWindow(window, context));
 }
 
@@ -73,9 +104,18 @@ glm::ivec2 SdlWindow::DrawableSize() const {
   return size;
 }
 
-void SdlWindow::ToggleFullscreen() {
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+glm::ivec2 SdlWindow::Position() const {
+  glm::ivec2 position;
+  SDL_GetWindowPosition(window_, &position.x, &position.y);
+  return position;
+}
+
+bool SdlWindow::IsFullscreen() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void SdlWindow::SetFullscreen(bool fullscreen) {
+  SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 void SdlWindow::Swap() { SDL_GL_SwapWindow(window_); }

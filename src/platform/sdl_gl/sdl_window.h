@@ -1,8 +1,10 @@
 #pragma once
-// The desktop window: SDL2 video, a resizable, high-DPI aware window and its OpenGL 3.3 core
-// context, with vsync asked for. Owns SDL's video subsystem while it lives.
+// The desktop window: SDL2 video, a resizable, high-DPI aware window with the game's title
+// and icon and its OpenGL 3.3 core context, with vsync asked for. Owns SDL's video
+// subsystem while it lives.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +18,7 @@ struct WindowSpec {
   int width = 720;  // in the window system's units; shrunk to fit the display, keeping shape
   int height = 1280;
   bool fullscreen = false;
+  std::optional<glm::ivec2> position = std::nullopt;  // the top-left corner; none: centred
   std::string title = "Sky Lanes";
 };
 
@@ -31,7 +34,10 @@ class SdlWindow {
   glm::ivec2 WindowSize() const;
   // In pixels: what GL draws; larger than the window on high-DPI screens.
   glm::ivec2 DrawableSize() const;
-  void ToggleFullscreen();
+  // The top-left corner on the desktop.
+  glm::ivec2 Position() const;
+  bool IsFullscreen() const;
+  void SetFullscreen(bool fullscreen);
   void Swap();
   // The display's refresh rate, 60 when it does not say.
   int RefreshRate() const;

@@ -232,8 +232,9 @@ std::string PrefsDatabase::Step(sqlite3_stmt* statement) {
   return error;
 }
 
-std::string PrefsDatabase::WriteRows(const Rows& changes) {
-  for (const auto& [key, value] : changes) {
+std::string PrefsDatabase::WriteRows(std::span<const Row* const> changes) {
+  for (const Row* row : changes) {
+    const auto& [key, value] = *row;
     sqlite3_bind_text(upsert_.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_int(upsert_.get(), 2, value);
     if (std::string error = Step(upsert_.get()); !error.empty()) return error;
@@ -241,7 +242,7 @@ std::string PrefsDatabase::WriteRows(const Rows& changes) {
   return {};
 }
 
-std::string PrefsDatabase::Write(const Rows& changes) {
+std::string PrefsDatabase::Write(std::span<const Row* const> changes) {
   std::string error = Step(begin_.get());
   if (error.empty()) error = WriteRows(changes);
   if (error.empty()) error = Step(commit_.get());

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "platform/sqlite/sqlite_handles.h"
@@ -17,6 +18,7 @@ namespace sky {
 class PrefsDatabase {
  public:
   using Rows = std::map<std::string, int32_t, std::less<>>;
+  using Row = Rows::value_type;
 
   struct Opened {
     std::unique_ptr<PrefsDatabase> database;  // absent when the file is unusable or read-only
@@ -35,15 +37,15 @@ class PrefsDatabase {
   PrefsDatabase& operator=(const PrefsDatabase&) = delete;
 
   // Stores every row of `changes` in one transaction: all of them or, on failure, none.
-  // Returns the reason of a failure, empty on success.
-  std::string Write(const Rows& changes);
+  // Returns the reason of a failure, empty on success, which takes no heap memory.
+  std::string Write(std::span<const Row* const> changes);
 
  private:
   explicit PrefsDatabase(SqliteDb db) : db_(std::move(db)) {}
   static Opened OpenWritable(const std::filesystem::path& file);
   std::string Prepare();
   std::string Step(sqlite3_stmt* statement);
-  std::string WriteRows(const Rows& changes);
+  std::string WriteRows(std::span<const Row* const> changes);
 
   // Declared first so that it is closed after the statements that belong to it.
   SqliteDb db_;

@@ -1,5 +1,6 @@
 #include "platform/sqlite/sqlite_preference_store.h"
 
+#include <algorithm>
 #include <chrono>
 #include <system_error>
 #include <utility>
@@ -7,18 +8,19 @@
 #include "platform/log.h"
 #include "platform/private_files.h"
 #include "platform/sqlite/move_aside.h"
+#include "platform/sqlite/recycling_sqlite_memory.h"
 
 namespace sky {
 namespace {
 
 namespace fs = std::filesystem;
 
-void Assign(PrefsDatabase::Rows& rows, std::string_view key, int32_t value) {
+const PrefsDatabase::Row& Assign(PrefsDatabase::Rows& rows, std::string_view key, int32_t value) {
   if (auto it = rows.find(key); it != rows.end()) {
     it->second = value;
-  } else {
-    rows.emplace(std::string(key), value);
+    return *it;
   }
+  return *rows.emplace(std::string(key), value).first;
 }
 
 // Moves an unreadable file out of the way so that a fresh one can take its place, and says
@@ -62,6 +64,7 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const fs::pat
   std::error_code ignored;  // a folder that cannot be made shows as a file that cannot be created
   CreatePrivateFolder(file.parent_path(), ignored);
   CreatePrivateFile(file);
+  UseRecyclingSqliteMemory();
   PrefsDatabase::Opened opened = PrefsDatabase::Open(file);
   if (Unreadable(opened) && fs::exists(fs::symlink_status(file, ignored))) {
     if (std::string stays = SetAside(file, opened.error); !stays.empty()) {
@@ -102,8 +105,11 @@ int32_t SqlitePreferenceStore::GetInt(std::string_view key, int32_t fallback) co
 }
 
 void SqlitePreferenceStore::SetInt(std::string_view key, int32_t value) {
-  Assign(values_, key, value);
-  if (database_) Assign(pending_, key, value);
+  const PrefsDatabase::Row& row = Assign(values_, key, value);
+  // The rows of the map stay where they are, so pointing at them takes nothing per change.
+  if (database_ && std::find(pending_.begin(), pending_.end(), &row) == pending_.end()) {
+    pending_.push_back(&row);
+  }
 }
 
 void SqlitePreferenceStore::Commit() {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/preference_store.h"
 #include "platform/sqlite/prefs_database.h"
@@ -50,7 +51,7 @@ class SqlitePreferenceStore final : public PreferenceStore {
   std::filesystem::path file_;
   std::unique_ptr<PrefsDatabase> database_;  // absent when the values live in memory only
   PrefsDatabase::Rows values_;
-  PrefsDatabase::Rows pending_;  // set since the last successful commit
+  std::vector<const PrefsDatabase::Row*> pending_;  // rows set since the last successful commit
   bool failing_ = false;         // the last commit failed and that has been logged
   std::string not_saved_reason_;
 };

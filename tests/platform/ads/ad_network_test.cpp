@@ -74,6 +74,26 @@ TEST(AdNetwork, AdsOffFailEveryLoadAtTheNextTick) {
   EXPECT_FALSE(interstitial->Show());
 }
 
+// The player's switch: a loaded ad no longer counts as loaded, new loads fail; switched on
+// again, loads are served, and the command line's "off" still wins over it.
+TEST(AdNetwork, ThePlayersSwitchHoldsBackLoadedAdsAndNewLoads) {
+  Loaded w;
+  w.ads->Allow(false);
+  EXPECT_FALSE(w.ad->IsLoaded());
+  EXPECT_FALSE(w.ad->Show());
+  auto next = w.ads->CreateInterstitial("unit");
+  Recorder recorder(*next);
+  next->LoadAd({});
+  w.Step(AdWorld::Ticks(1));
+  EXPECT_EQ(recorder.events, Events{"failed"});
+  w.ads->Allow(true);
+  EXPECT_TRUE(w.ad->IsLoaded());
+
+  AdWorld off(Settings([](AdSettings& s) { s.enabled = false; }));
+  off.ads->Allow(true);
+  EXPECT_FALSE(off.ads->Serves());
+}
+
 TEST(AdNetwork, ShownInterstitialOpensAtTheNextTickAndClosesAtTheTickAfterClose) {
   Loaded w;
   EXPECT_FALSE(w.ads->Overlay().visible);

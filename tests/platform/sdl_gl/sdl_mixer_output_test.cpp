@@ -1,6 +1,7 @@
 #include "platform/sdl_gl/sdl_mixer_output.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -52,6 +53,25 @@ TEST_F(SdlMixerOutputTest, PlayPauseResumeAndStopMapToTheVoicesChannel) {
   EXPECT_TRUE(output->IsPlaying(c));
   EXPECT_FALSE(output->IsPlaying(kNoVoice));
   EXPECT_EQ(output->Play(nullptr, false, 1.0f), kNoVoice);
+}
+
+// The window in the background holds every voice; coming back releases only those it held:
+// a voice its source paused meanwhile, or before, stays paused.
+TEST_F(SdlMixerOutputTest, ASuspensionHoldsTheVoicesAndReleasesOnlyThoseItHeld) {
+  const Voice music = output->Play(ToneClip(5), true, 1.0f);
+  const Voice shots = output->Play(ToneClip(5), true, 1.0f);
+  const Voice paused = output->Play(ToneClip(5), true, 1.0f);
+  output->Pause(paused);
+  output->SetSuspended(true);
+  EXPECT_EQ(Mix_Paused(-1), 3);
+  output->Pause(shots);  // the game pauses its run behind the lost focus
+  const Voice started = output->Play(ToneClip(5), false, 1.0f);
+  EXPECT_EQ(Mix_Paused(-1), 4);
+  output->SetSuspended(false);
+  EXPECT_EQ(Mix_Paused(-1), 2);  // `shots` and `paused`
+  for (const Voice voice : {music, shots, paused, started}) EXPECT_TRUE(output->IsPlaying(voice));
+  output->Resume(shots);
+  EXPECT_EQ(Mix_Paused(-1), 1);
 }
 
 TEST_F(SdlMixerOutputTest, AOneShotVoiceEndsWithItsClip) {
