@@ -4,7 +4,9 @@
 # the same, byte for byte. The session: PLAY, gun moves with the mouse and the keys, a
 # level-up with a purchase, a pause, a resize, a focus loss, the game over and the next run.
 # Prints PASS or FAIL per check; the exit code is the number of failures (2 for a setup
-# error). Usage: scripts/replay_window_session.sh [BINARY]   (default: build/release/skylanes)
+# error). Usage: scripts/replay_window_session.sh [BINARY]   (default: build/release/skylanes);
+# for the sanitizer build: ASAN_OPTIONS=detect_leaks=0 scripts/replay_window_session.sh
+# build/asan/skylanes (Mesa leaves a few bytes behind at exit).
 # Needs xvfb-run, xdotool, sqlite3, xmessage and ImageMagick (scripts/packages.txt).
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

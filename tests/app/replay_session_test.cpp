@@ -138,12 +138,14 @@ TEST_F(Replays, ACutFileStopsAtItsLastWholeFrameOrAtTheHeader) {
 
 // In the window the replay plays at its pace to the same end; the window's own log lines
 // (its sound, its first frame) come on top, so only the state is compared.
+// Mesa's software driver leaves a few bytes behind when it unloads at exit, which the
+// sanitizer build's leak checker would blame on the game (as in the desktop runner's tests).
 TEST_F(Replays, TheWindowPlaysAReplayToTheSameState) {
   ASSERT_EQ(Record("short", "--frames 90 --seed 6 --autoplay").exit_code, 0);
   const test::ProcessResult run = RunSkylanes(
       "--mute --data-dir " + Path("window-data") + " --state " + Path("window.json") +
           " --log " + Path("window.log") + " --replay " + Path("short.rpl"),
-      "SDL_VIDEODRIVER=offscreen");
+      "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0");
   ASSERT_EQ(run.exit_code, 0) << run.output;
   EXPECT_EQ(ReadFileBytes(dir.path() / "window.json"), ReadFileBytes(dir.path() / "short.json"));
 }
