@@ -8,3 +8,7 @@ preset=release
 "$root/scripts/setup.sh" "$preset"
 cd "$root"
 ctest --preset "$preset"
+# The browser tests, once the web build is there (scripts/web.sh makes it).
+if [[ $preset == release && -f build/web/skylanes.wasm ]]; then
+  scripts/web.sh --test
+fi

@@ -19,7 +19,6 @@ endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(SDL2 CONFIG REQUIRED)
-find_package(SDL2_ttf CONFIG REQUIRED)
 find_package(SDL2_mixer CONFIG REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(CURL REQUIRED)
@@ -31,8 +30,9 @@ find_package(OpenSSL REQUIRED)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 find_package(PostgreSQL REQUIRED)
 find_package(ZLIB REQUIRED)
-# The desktop renderer: GL through epoxy; stb's PNG writer and reader from Debian's libstb,
-# whose headers are used without any STB_*_IMPLEMENTATION define.
+# The desktop renderer: GL through epoxy; stb's PNG writer and reader and its TrueType
+# rasterizer from Debian's libstb, whose headers are used without any STB_*_IMPLEMENTATION
+# define.
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 find_path(STB_INCLUDE_DIR stb_image_write.h PATH_SUFFIXES stb REQUIRED)
 find_library(STB_LIBRARY stb REQUIRED)

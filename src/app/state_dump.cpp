@@ -62,9 +62,11 @@ nlohmann::ordered_json DumpState(World& world) {
   return state;
 }
 
+std::string StateText(const nlohmann::ordered_json& state) { return state.dump(2) + '\n'; }
+
 bool WriteState(const std::filesystem::path& file, const nlohmann::ordered_json& state) {
   std::ofstream out(file);
-  out << state.dump(2) << '\n';
+  out << StateText(state);
   out.close();
   return static_cast<bool>(out);
 }

@@ -29,7 +29,6 @@ constexpr Placement kHint{{680.0f, 80.0f}, kCentre, {0.0f, 210.0f}};
 // panels' titles, under the score and rank.
 constexpr Placement kTutorialHint{{680.0f, 80.0f}, kCentre, {0.0f, 430.0f}};
 constexpr glm::vec2 kWideButton{360.0f, 110.0f};
-constexpr Placement kMiddleButton{kWideButton, kCentre, {0.0f, -60.0f}};
 // The level-up panel's button sits below the upgrade panel that slides in over it, and
 // above the floor pads, so that a tap on it does not also land on a pad.
 constexpr Placement kContinueButton{kWideButton, kCentre, {0.0f, -330.0f}};

@@ -1,7 +1,8 @@
 #pragma once
-// A linked GLSL program from a vertex and a fragment shader.
+// A linked GLSL program from a vertex and a fragment shader, each written without its
+// version line, which the program puts in front for the target (gl_api.h).
 
-#include <epoxy/gl.h>
+#include "platform/sdl_gl/gl_api.h"
 
 namespace sky {
 

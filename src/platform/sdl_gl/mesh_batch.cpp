@@ -11,7 +11,7 @@
 namespace sky {
 namespace {
 
-constexpr const char* kVertexShader = R"(#version 330 core
+constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in mat4 i_model;
@@ -32,7 +32,7 @@ void main() {
 
 // A directional light over a sky-and-ground ambient, so that faces turned away from the
 // light still show their colour.
-constexpr const char* kFragmentShader = R"(#version 330 core
+constexpr const char* kFragmentShader = R"(
 uniform vec3 u_light;
 in vec3 v_normal;
 in vec4 v_color;

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "platform/sdl_gl/gl_api.h"
 #include <glm/glm.hpp>
 
 #include "platform/sdl_gl/gl_program.h"

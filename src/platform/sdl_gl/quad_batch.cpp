@@ -10,7 +10,7 @@
 namespace sky {
 namespace {
 
-constexpr const char* kVertexShader = R"(#version 330 core
+constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec2 a_corner;
 layout(location = 1) in mat4 i_model;
 layout(location = 5) in vec4 i_color;
@@ -98,7 +98,7 @@ void main() {
 )";
 
 std::string FragmentSource(bool shapes) {
-  return std::string("#version 330 core\n#define SHAPES ") + (shapes ? "1" : "0") + "\n" +
+  return std::string("#define SHAPES ") + (shapes ? "1" : "0") + "\n" +
          kFragmentShader;
 }
 

@@ -2,7 +2,7 @@
 // The sky behind the scene: a vertical gradient drawn at the far plane after the opaque
 // meshes, so that only the pixels nothing else covers pay for it.
 
-#include <epoxy/gl.h>
+#include "platform/sdl_gl/gl_api.h"
 
 #include "platform/sdl_gl/gl_program.h"
 

@@ -1,6 +1,6 @@
 #include "platform/sdl_gl/text_cache.h"
 
-#include <SDL_ttf.h>
+#include <vector>
 
 #include "platform/log.h"
 
@@ -10,25 +10,16 @@ namespace {
 constexpr int64_t kKeepFrames = 300;
 constexpr int64_t kSweepEvery = 60;
 
-int TtfAlign(TextAlignment alignment) {
-  switch (alignment) {
-    case TextAlignment::kLeft: return TTF_WRAPPED_ALIGN_LEFT;
-    case TextAlignment::kCenter: return TTF_WRAPPED_ALIGN_CENTER;
-    case TextAlignment::kRight: return TTF_WRAPPED_ALIGN_RIGHT;
-  }
-  return TTF_WRAPPED_ALIGN_CENTER;
-}
-
-GLuint Upload(SDL_Surface* surface) {
+// White, with the text's coverage as alpha.
+GLuint Upload(const TextBitmap& bitmap) {
+  std::vector<uint8_t> pixels(bitmap.coverage.size() * 4, 255);
+  for (size_t i = 0; i < bitmap.coverage.size(); ++i) pixels[i * 4 + 3] = bitmap.coverage[i];
   GLuint texture = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, surface->pitch / 4);
-  // ARGB8888 words are B, G, R, A bytes in memory on this little-endian target.
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, surface->w, surface->h, 0, GL_BGRA, GL_UNSIGNED_BYTE,
-               surface->pixels);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bitmap.width, bitmap.height, 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, pixels.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -38,24 +29,17 @@ GLuint Upload(SDL_Surface* surface) {
 
 }  // namespace
 
-TextCache::TextCache(const std::string& font_path) {
-  ttf_ready_ = TTF_Init() == 0;
-  if (ttf_ready_) font_ = TTF_OpenFont(font_path.c_str(), 32);
-  if (!font_) {
-    Log::Write("text: cannot open the font " + font_path + " (" + TTF_GetError() +
-               "); texts are not drawn");
-  }
+TextCache::TextCache(const std::string& font_path) : font_(font_path) {
+  if (!font_.Loaded()) Log::Write("text: cannot open the font " + font_path + "; texts are not drawn");
 }
 
 TextCache::~TextCache() {
   for (const auto& [key, entry] : entries_) glDeleteTextures(1, &entry.texture.texture);
-  if (font_) TTF_CloseFont(font_);
-  if (ttf_ready_) TTF_Quit();
 }
 
 const TextTexture* TextCache::Get(std::string_view text, int pixel_size,
                                   TextAlignment alignment) {
-  if (text.empty() || !font_ || pixel_size <= 0) return nullptr;
+  if (text.empty() || !font_.Loaded() || pixel_size <= 0) return nullptr;
   const KeyView view{text, pixel_size, static_cast<int>(alignment)};
   auto found = entries_.find(view);
   if (found == entries_.end()) {
@@ -68,17 +52,9 @@ const TextTexture* TextCache::Get(std::string_view text, int pixel_size,
 }
 
 TextTexture TextCache::Render(const std::string& text, int pixel_size, TextAlignment alignment) {
-  TTF_SetFontSize(font_, pixel_size);
-  TTF_SetFontWrappedAlign(font_, TtfAlign(alignment));
-  SDL_Surface* rendered =
-      TTF_RenderUTF8_Blended_Wrapped(font_, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
-  if (!rendered) return {};  // e.g. only spaces: nothing to see
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(rendered);
-  if (!argb) return {};
-  const TextTexture texture{Upload(argb), argb->w, argb->h};
-  SDL_FreeSurface(argb);
-  return texture;
+  const TextBitmap bitmap = font_.Render(text, pixel_size, alignment);
+  if (bitmap.width == 0) return {};  // e.g. only spaces: nothing to see
+  return {Upload(bitmap), bitmap.width, bitmap.height};
 }
 
 void TextCache::EndFrame() {

@@ -1,6 +1,6 @@
 #pragma once
-// Texts rendered by SDL2_ttf into GL textures, white on clear so that any colour can tint
-// them, kept by content: a text that stays the same is rendered once. Textures unused for a
+// Texts rendered by the font rasterizer into GL textures, white on clear so that any colour
+// can tint them, kept by content: a text that stays the same is rendered once. Textures unused for a
 // few seconds of frames are let go.
 
 #include <cstdint>
@@ -9,11 +9,10 @@
 #include <string_view>
 #include <tuple>
 
-#include <epoxy/gl.h>
+#include "platform/sdl_gl/gl_api.h"
 
 #include "platform/graphic.h"
-
-typedef struct _TTF_Font TTF_Font;
+#include "platform/sdl_gl/font_rasterizer.h"
 
 namespace sky {
 
@@ -63,8 +62,7 @@ class TextCache {
 
   TextTexture Render(const std::string& text, int pixel_size, TextAlignment alignment);
 
-  TTF_Font* font_ = nullptr;
-  bool ttf_ready_ = false;
+  FontRasterizer font_;
   std::map<Key, Entry, Less> entries_;
   int64_t frame_ = 0;
 };
