@@ -63,9 +63,9 @@ void BM_ReplayRecordFrame(benchmark::State& state) {
     }
     recorder->EndFrame();
   }
-  state.counters["bytes/minute"] = benchmark::Counter(
-      static_cast<double>(std::filesystem::file_size(file)) * 3600.0 /
-      static_cast<double>(std::max<int64_t>(frames, 1)));
+  state.counters["bytes/minute"] =
+      benchmark::Counter(static_cast<double>(std::filesystem::file_size(file)) * 3600.0 /
+                         static_cast<double>(std::max<int64_t>(frames, 1)));
   recorder.reset();
   std::filesystem::remove(file);
 }

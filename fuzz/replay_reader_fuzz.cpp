@@ -16,15 +16,16 @@ void Check(bool holds) {
   if (!holds) std::abort();
 }
 
-bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool SameBits(float a, float b) {
+  return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
 
 bool Same(const sky::ReplayFrame& a, const sky::ReplayFrame& b) {
   return std::bit_cast<uint64_t>(a.real_dt) == std::bit_cast<uint64_t>(b.real_dt) &&
          a.pointer.pressed == b.pointer.pressed && a.pointer.released == b.pointer.released &&
          a.pointer.held == b.pointer.held && SameBits(a.pointer.position.x, b.pointer.position.x) &&
-         SameBits(a.pointer.position.y, b.pointer.position.y) &&
-         a.screen.width == b.screen.width && a.screen.height == b.screen.height &&
-         a.events.size() == b.events.size();
+         SameBits(a.pointer.position.y, b.pointer.position.y) && a.screen.width == b.screen.width &&
+         a.screen.height == b.screen.height && a.events.size() == b.events.size();
 }
 
 }  // namespace

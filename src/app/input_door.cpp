@@ -6,8 +6,8 @@
 #include "app/replay_recorder.h"
 #include "app/window_memory.h"
 #include "menus/settings.h"
-#include "platform/input_field.h"
 #include "platform/ads/ad_network.h"
+#include "platform/input_field.h"
 #include "platform/preference_store.h"
 #include "platform/world.h"
 
@@ -93,12 +93,19 @@ void InputDoor::Moved(World& world, const WindowMoved& place) {
 
 bool InputDoor::Apply(World& world, ReplayAct act) {
   switch (act) {
-    case ReplayAct::kFocusLost: return ClickShownButton(world, "PauseGame");
-    case ReplayAct::kCloseAd: return ads_ && ads_->Close();
-    case ReplayAct::kToggleFullScreen: ToggleFullScreen(world); return true;
-    case ReplayAct::kFieldBackspace: return OnField(world, &InputField::Backspace);
-    case ReplayAct::kFieldSubmit: return OnField(world, &InputField::Submit);
-    case ReplayAct::kFieldBlur: return OnField(world, &InputField::Blur);
+    case ReplayAct::kFocusLost:
+      return ClickShownButton(world, "PauseGame");
+    case ReplayAct::kCloseAd:
+      return ads_ && ads_->Close();
+    case ReplayAct::kToggleFullScreen:
+      ToggleFullScreen(world);
+      return true;
+    case ReplayAct::kFieldBackspace:
+      return OnField(world, &InputField::Backspace);
+    case ReplayAct::kFieldSubmit:
+      return OnField(world, &InputField::Submit);
+    case ReplayAct::kFieldBlur:
+      return OnField(world, &InputField::Blur);
   }
   return false;
 }

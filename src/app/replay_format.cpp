@@ -94,7 +94,9 @@ bool SameBits(glm::vec2 a, glm::vec2 b) {
          std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y);
 }
 
-int64_t DeltaMove(uint8_t code) { return code <= 3 ? code - 4 : code - 3; }
+int64_t DeltaMove(uint8_t code) {
+  return code <= 3 ? code - 4 : code - 3;
+}
 
 uint8_t Buttons(const PointerState& p) {
   return static_cast<uint8_t>((p.pressed ? kPressed : 0) | (p.released ? kReleased : 0) |
@@ -155,7 +157,8 @@ struct EventWriter {
   }
   void operator()(const WindowMoved& moved) const {
     out += static_cast<char>(EventKind::kWindowMoved);
-    for (const int value : {moved.x, moved.y, moved.width, moved.height}) PutVarint(out, ZigZag(value));
+    for (const int value : {moved.x, moved.y, moved.width, moved.height})
+      PutVarint(out, ZigZag(value));
   }
 };
 
@@ -231,8 +234,10 @@ glm::vec2 ReadPosition(Cursor& in, glm::vec2 previous) {
 PointerState ReadButtons(Cursor& in, glm::vec2 position) {
   const uint8_t bits = in.Byte();
   if (bits & ~(kPressed | kReleased | kHeld)) throw Damaged{"unknown pointer buttons"};
-  return {.pressed = (bits & kPressed) != 0, .released = (bits & kReleased) != 0,
-          .held = (bits & kHeld) != 0, .position = position};
+  return {.pressed = (bits & kPressed) != 0,
+          .released = (bits & kReleased) != 0,
+          .held = (bits & kHeld) != 0,
+          .position = position};
 }
 
 ReplayEvent ReadEvent(Cursor& in) {
@@ -306,10 +311,10 @@ void ReplayEncoder::Frame(const ReplayFrame& frame, std::string& out) {
   const bool buttons = Buttons(frame.pointer) != Buttons(was);
   const bool screen = frame.screen.width != previous_.screen.width ||
                       frame.screen.height != previous_.screen.height;
-  const uint8_t head = static_cast<uint8_t>(
-      (moved ? kPointerMoved : 0) | (buttons ? kButtonsChanged : 0) |
-      (screen ? kScreenChanged : 0) | (frame.events.empty() ? 0 : kHasEvents) |
-      (delta << kDeltaShift));
+  const uint8_t head =
+      static_cast<uint8_t>((moved ? kPointerMoved : 0) | (buttons ? kButtonsChanged : 0) |
+                           (screen ? kScreenChanged : 0) | (frame.events.empty() ? 0 : kHasEvents) |
+                           (delta << kDeltaShift));
   if (head == 0) {
     if (++empty_run_ == kLongestRun) EndRun(out);
     return;

@@ -30,8 +30,7 @@ std::unique_ptr<ReplayReader> OpenReplay(const std::string& file) {
   // Another version may still play the same; the checks in the frames tell when it does not.
   if (reader->Header().game_version != kGameVersion) {
     std::cerr << "skylanes: " << file << " was recorded by version "
-              << reader->Header().game_version << " of the game, this is " << kGameVersion
-              << "\n";
+              << reader->Header().game_version << " of the game, this is " << kGameVersion << "\n";
   }
   return reader;
 }

@@ -114,9 +114,9 @@ void ReplayRecorder::EndFrame() {
   encoder_.Frame(pending_, scratch_);
   pending_.events.clear();
   ++frames_;
-  const bool due = used_ >= kWriteOutBytes ||
-                   (frames_ % kClockFrames == 0 &&
-                    std::chrono::steady_clock::now() - written_ >= kWriteOutAge);
+  const bool due =
+      used_ >= kWriteOutBytes ||
+      (frames_ % kClockFrames == 0 && std::chrono::steady_clock::now() - written_ >= kWriteOutAge);
   if (!due) {
     Append(scratch_);
     return;

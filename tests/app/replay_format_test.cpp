@@ -1,12 +1,12 @@
 // The replay file: what is written reads back the same, a run of empty frames costs a byte,
 // and damaged or foreign files stop with a message that says where.
 
+#include "app/replay_format.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "app/replay_format.h"
 
 namespace sky {
 namespace {
@@ -40,7 +40,8 @@ std::vector<ReplayFrame> SampleFrames() {
   frames.push_back(Frame(1.0 / 60.0, {.released = true, .position = {361.3f, 600.0f}}, {800, 600},
                          {ReplayAct::kFocusLost, ReplayAct::kCloseAd, TypedText{"Ada"},
                           ReplayAct::kFieldSubmit, WindowMoved{-10, 20, 540, 960}}));
-  for (int i = 0; i < 300; ++i) frames.push_back(Frame(1.0 / 60.0, {.position = {361.3f, 600.0f}}, {800, 600}));
+  for (int i = 0; i < 300; ++i)
+    frames.push_back(Frame(1.0 / 60.0, {.position = {361.3f, 600.0f}}, {800, 600}));
   HttpOutcome ok{.networkError = false, .status = 200, .body = "{\"rank\":3}", .error = ""};
   HttpOutcome down{.networkError = true, .status = 0, .body = "", .error = "refused"};
   frames.push_back(Frame(0.5, {.position = {361.3f, 600.0f}}, {800, 600},
@@ -148,14 +149,21 @@ TEST(ReplayFormat, DamagedFilesStopWithTheirPlace) {
       {"empty", "", "replay header: not a replay file"},
       {"another magic", "SKYLANES-REPLAX\n" + whole.substr(16), "not a replay file"},
       {"another format version", WithVersion(2), "replay header: format version 2"},
-      {"header cut short", whole.substr(0, header_size - 3), "replay header: the record is cut short"},
-      {"last frame cut short", whole.substr(0, whole.size() - 3), "replay frame 305: the record is cut short"},
-      {"unknown event kind", WithFirstRecordByte(0x08, "\x01\x0b"), "replay frame 0: unknown event kind 11"},
+      {"header cut short", whole.substr(0, header_size - 3),
+       "replay header: the record is cut short"},
+      {"last frame cut short", whole.substr(0, whole.size() - 3),
+       "replay frame 305: the record is cut short"},
+      {"unknown event kind", WithFirstRecordByte(0x08, "\x01\x0b"),
+       "replay frame 0: unknown event kind 11"},
       {"unknown act", WithFirstRecordByte(0x08, "\x01\x01\x09"), "replay frame 0: unknown act 9"},
-      {"unknown buttons", WithFirstRecordByte(0x02, "\x40"), "replay frame 0: unknown pointer buttons"},
-      {"a screen too large", WithFirstRecordByte(0x04, "\xff\xff\xff\x0f\x01"), "screen width out of range"},
-      {"a giant body length", WithFirstRecordByte(0x08, "\x01\x02\x00\x00\xc8\x01\xff\xff\xff\xff\x0f"), "cut short"},
-      {"an endless number", WithFirstRecordByte(0x08, std::string(12, '\xff')), "longer than 64 bits"},
+      {"unknown buttons", WithFirstRecordByte(0x02, "\x40"),
+       "replay frame 0: unknown pointer buttons"},
+      {"a screen too large", WithFirstRecordByte(0x04, "\xff\xff\xff\x0f\x01"),
+       "screen width out of range"},
+      {"a giant body length",
+       WithFirstRecordByte(0x08, "\x01\x02\x00\x00\xc8\x01\xff\xff\xff\xff\x0f"), "cut short"},
+      {"an endless number", WithFirstRecordByte(0x08, std::string(12, '\xff')),
+       "longer than 64 bits"},
   };
   for (const DamagedCase& c : cases) {
     SCOPED_TRACE(c.name);

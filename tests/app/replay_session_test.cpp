@@ -78,7 +78,8 @@ TEST_F(Replays, AScriptedSessionAndTheNextReplayToTheSameStateAndLog) {
     ExpectSameEnd(name, name + "-again");
   }
   const std::string log = ReadFileBytes(dir.path() / "second.log");
-  EXPECT_TRUE(log.starts_with("replay: this session is recorded in '" + Path("second.rpl") + "'\n"));
+  EXPECT_TRUE(
+      log.starts_with("replay: this session is recorded in '" + Path("second.rpl") + "'\n"));
   EXPECT_NE(log.find("input script line 9"), std::string::npos) << "the note lines are tested";
 }
 
@@ -109,7 +110,8 @@ TEST_F(Replays, AGameThatPartsFromTheRecordingStopsAtTheCheck) {
   ReplayReader reader(ReadFileBytes(dir.path() / "base.rpl"));
   ReplayHeader header = reader.Header();
   header.prefs["coin"] = 1000;
-  std::string bytes = ReplayEncoder::Header(header) + ReplayEncoder::Prelude(reader.Prelude(), reader.StartsFullScreen());
+  std::string bytes = ReplayEncoder::Header(header) +
+                      ReplayEncoder::Prelude(reader.Prelude(), reader.StartsFullScreen());
   ReplayEncoder encoder;
   for (ReplayFrame frame; reader.Next(frame);) encoder.Frame(frame, bytes);
   encoder.EndRun(bytes);
@@ -142,10 +144,10 @@ TEST_F(Replays, ACutFileStopsAtItsLastWholeFrameOrAtTheHeader) {
 // sanitizer build's leak checker would blame on the game (as in the desktop runner's tests).
 TEST_F(Replays, TheWindowPlaysAReplayToTheSameState) {
   ASSERT_EQ(Record("short", "--frames 90 --seed 6 --autoplay").exit_code, 0);
-  const test::ProcessResult run = RunSkylanes(
-      "--mute --data-dir " + Path("window-data") + " --state " + Path("window.json") +
-          " --log " + Path("window.log") + " --replay " + Path("short.rpl"),
-      "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0");
+  const test::ProcessResult run =
+      RunSkylanes("--mute --data-dir " + Path("window-data") + " --state " + Path("window.json") +
+                      " --log " + Path("window.log") + " --replay " + Path("short.rpl"),
+                  "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0");
   ASSERT_EQ(run.exit_code, 0) << run.output;
   EXPECT_EQ(ReadFileBytes(dir.path() / "window.json"), ReadFileBytes(dir.path() / "short.json"));
 }
@@ -166,14 +168,18 @@ TEST_F(Replays, AKilledSessionLeavesAReplayThatPlaysToItsEnd) {
 
 TEST_F(Replays, KeepReplaysKeepsTheNewestSessions) {
   for (int i = 0; i < 3; ++i) {
-    ASSERT_EQ(RunSkylanes("--headless --frames 30 --seed 1 --keep-replays 2 --data-dir " +
-                          data.string()).exit_code, 0);
+    ASSERT_EQ(
+        RunSkylanes("--headless --frames 30 --seed 1 --keep-replays 2 --data-dir " + data.string())
+            .exit_code,
+        0);
   }
   int kept = 0;
   for (const fs::directory_entry& entry : fs::directory_iterator(data / "replays")) {
     ++kept;
-    EXPECT_EQ(RunSkylanes("--headless --data-dir " + Path("r") + " --replay " +
-                          entry.path().string()).exit_code, 0);
+    EXPECT_EQ(
+        RunSkylanes("--headless --data-dir " + Path("r") + " --replay " + entry.path().string())
+            .exit_code,
+        0);
   }
   EXPECT_EQ(kept, 2);
   EXPECT_EQ(RunSkylanes("--headless --frames 1 --data-dir " + data.string()).exit_code, 0);
