@@ -51,10 +51,11 @@ void Frame() {
   }
 }
 
+// The game's keys take no default action of the browser's (Tab, Space and the arrows would
+// move the focus or scroll).
 EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* event, void*) {
-  if (event->repeat) return EM_FALSE;
-  g_game->OnKey(event->key);
-  return EM_FALSE;
+  if (event->repeat || event->ctrlKey || event->altKey || event->metaKey) return EM_FALSE;
+  return g_game->OnKey(event->key) ? EM_TRUE : EM_FALSE;
 }
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {

@@ -11,6 +11,7 @@
 #include "app/input_script.h"
 #include "app/script_targets.h"
 #include "app/state_dump.h"
+#include "app/web/browser_keys.h"
 #include "platform/log.h"
 #include "platform/web/browser_device_id.h"
 #include "scene/button_operations.h"
@@ -57,8 +58,11 @@ WebGame::WebGame(const PageOptions& options, const std::string& record_server)
       audio_(WebAudioOutput::Open()),
       ads_(AdSettingsOf(options)),
       browser_pointer_(kCanvas),
+      keys_(options.autoplay ? static_cast<PointerSource&>(scripted_pointer_) : browser_pointer_,
+            &ads_),
       world_(MakeServices(record_server)),
       renderer_(kFontPath) {
+  keys_.Attach(world_);
   if (options_.autoplay) autoplayer_.emplace(scripted_pointer_, &ads_);
   world_.AddSystem(Stage::kAds, &ads_);
   world_.AddSystem(Stage::kRender, &renderer_);
@@ -76,8 +80,7 @@ Services WebGame::MakeServices(const std::string& record_server) {
   services.device_id = BrowserDeviceId();
   services.ads = &ads_;
   services.audio = audio_.get();
-  services.pointer = options_.autoplay ? static_cast<PointerSource*>(&scripted_pointer_)
-                                       : &browser_pointer_;
+  services.pointer = &keys_;
   return services;
 }
 
@@ -123,9 +126,10 @@ void WebGame::OnHidden() {
   resumed_ = true;
 }
 
-void WebGame::OnKey(const std::string& key) {
-  if (key == "Escape") TogglePause(world_);
-  if (key == "m" || key == "M") ClickShownButton(world_, "SoundTrigger");
+bool WebGame::OnKey(const std::string& key) {
+  const std::optional<GameKey> game_key = BrowserKey(key);
+  if (game_key) keys_.Press(*game_key);
+  return game_key.has_value();
 }
 
 void WebGame::FollowCanvasSize() {

@@ -5,9 +5,9 @@
 // Each animation frame: the canvas follows its CSS size times the device pixel ratio; one
 // world tick with the frame's real delta (Time caps it), or 1/60 s under the autoplay; the
 // picture (drawn in the tick, or after it while an ad suspends the world); the preference
-// store commits at the end of the tick. Escape pauses or resumes a run and M switches the
-// sound, as on the desktop; a page that is hidden pauses the run (the browser stops its
-// animation frames meanwhile), as a phone game pauses in the background.
+// store commits at the end of the tick. The keys play as on the desktop (browser_keys.h); a
+// page that is hidden pauses the run (the browser stops its animation frames meanwhile), as
+// a phone game pauses in the background.
 
 #include <cstdint>
 #include <memory>
@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/autoplay.h"
+#include "app/key_controls.h"
 #include "app/web/page_options.h"
 #include "platform/ads/ad_network.h"
 #include "platform/random.h"
@@ -48,7 +49,8 @@ class WebGame {
   std::string Locate(const std::string& target);
   const PageOptions& Options() const { return options_; }
   void OnHidden();
-  void OnKey(const std::string& key);
+  // A key went down (KeyboardEvent.key); whether it is one of the game's.
+  bool OnKey(const std::string& key);
 
  private:
   Services MakeServices(const std::string& record_server);
@@ -64,6 +66,7 @@ class WebGame {
   AdNetwork ads_;
   BrowserPointer browser_pointer_;
   ScriptedPointer scripted_pointer_;
+  KeyControls keys_;  // the game's pointer: the device's (or the autoplay's) with the keys
   std::optional<Autoplayer> autoplayer_;
   World world_;
   GlRenderer renderer_;
