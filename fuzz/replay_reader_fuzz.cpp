@@ -16,9 +16,7 @@ void Check(bool holds) {
   if (!holds) std::abort();
 }
 
-bool SameBits(float a, float b) {
-  return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
-}
+bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
 
 bool Same(const sky::ReplayFrame& a, const sky::ReplayFrame& b) {
   return std::bit_cast<uint64_t>(a.real_dt) == std::bit_cast<uint64_t>(b.real_dt) &&

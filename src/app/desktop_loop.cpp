@@ -128,9 +128,7 @@ bool DesktopLoop::TickWithoutDrawing() {
   return world_.Sequences().StepsRun() == steps;
 }
 
-void DesktopLoop::Tick() {
-  door_.Tick(world_, NextDelta(), OnPointerGrid(keys_.Latch()), screen_);
-}
+void DesktopLoop::Tick() { door_.Tick(world_, NextDelta(), OnPointerGrid(keys_.Latch()), screen_); }
 
 void DesktopLoop::Handle(const SDL_Event& event) {
   switch (event.type) {
@@ -231,8 +229,8 @@ void DesktopLoop::FollowWindow() {
 
 double DesktopLoop::NextDelta() {
   const uint64_t now = SDL_GetPerformanceCounter();
-  const double real = static_cast<double>(now - last_counter_) /
-                      static_cast<double>(SDL_GetPerformanceFrequency());
+  const double real =
+      static_cast<double>(now - last_counter_) / static_cast<double>(SDL_GetPerformanceFrequency());
   last_counter_ = now;
   if (fixed_step_) return options_.dt;
   const double total = real + delta_carry_;
@@ -254,7 +252,8 @@ bool DesktopLoop::WriteScreenshot() const {
 void DesktopLoop::Pace(uint64_t frame_start, bool idle) const {
   if (fixed_step_) return;
   double period = 0.9 / window_.RefreshRate();
-  if (options_.window.max_fps > 0) period = std::max(period, 1.0 / static_cast<double>(options_.window.max_fps));
+  if (options_.window.max_fps > 0)
+    period = std::max(period, 1.0 / static_cast<double>(options_.window.max_fps));
   const double spent = SecondsSince(frame_start);
   if (spent >= period) return;
   const auto ms = static_cast<int>((period - spent) * 1000.0);

@@ -9,10 +9,10 @@
 // the window's drawable size and the window the game's full-screen wish;
 // one tick through the input door (input_door.h), which records what the events did, with
 // the frame's real delta (Time caps it; kept in steps of 0.5 ms so that a replay stores it in
-// a byte or two) or, on a driver with no screen to pace against, the fixed --dt; the picture, drawn by the renderer in the tick or after it while
-// the world is suspended; with --screenshot the last frame is written as PNG; the swap,
-// paced by vsync or, without it, to the display's rate or --max-fps. The loop ends when the
-// window closes, the game quits or the frames asked for are done.
+// a byte or two) or, on a driver with no screen to pace against, the fixed --dt; the picture, drawn
+// by the renderer in the tick or after it while the world is suspended; with --screenshot the last
+// frame is written as PNG; the swap, paced by vsync or, without it, to the display's rate or
+// --max-fps. The loop ends when the window closes, the game quits or the frames asked for are done.
 //
 // An idle frame (one that cannot change what is shown: no event came, scaled time stands
 // still, and no sequence or animator goes on in real time) still ticks the world but neither

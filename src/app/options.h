@@ -20,11 +20,11 @@ struct Options {
   std::string data_dir;  // empty: the per-user data folder
   std::string log_file;  // empty: skylanes.log in the data folder
   bool verbose = false;
-  std::string state_file;   // empty: no state written at exit
-  std::string input_file;   // empty: no input script
-  bool autoplay = false;    // headless: the built-in player plays
+  std::string state_file;       // empty: no state written at exit
+  std::string input_file;       // empty: no input script
+  bool autoplay = false;        // headless: the built-in player plays
   std::optional<int64_t> runs;  // with autoplay: stop after this many runs, with a summary
-  bool ads = true;          // the house ad network serves ads
+  bool ads = true;              // the house ad network serves ads
   bool debug_controls = false;
   std::string record_server;  // the record server's base URL, ending in "/"; empty: none
   std::string ca_file;        // an extra CA the record server's certificate may chain to

@@ -94,9 +94,7 @@ bool SameBits(glm::vec2 a, glm::vec2 b) {
          std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y);
 }
 
-int64_t DeltaMove(uint8_t code) {
-  return code <= 3 ? code - 4 : code - 3;
-}
+int64_t DeltaMove(uint8_t code) { return code <= 3 ? code - 4 : code - 3; }
 
 uint8_t Buttons(const PointerState& p) {
   return static_cast<uint8_t>((p.pressed ? kPressed : 0) | (p.released ? kReleased : 0) |

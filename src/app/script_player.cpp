@@ -25,9 +25,10 @@ ScriptPlayer::ScriptPlayer(InputScript script, ScriptedPointer& pointer, AdNetwo
   for (const ScriptStep& step : script_.steps) {
     if (std::holds_alternative<int64_t>(step.when)) by_frame_.push_back(&step);
   }
-  std::stable_sort(by_frame_.begin(), by_frame_.end(), [](const ScriptStep* a, const ScriptStep* b) {
-    return std::get<int64_t>(a->when) < std::get<int64_t>(b->when);
-  });
+  std::stable_sort(by_frame_.begin(), by_frame_.end(),
+                   [](const ScriptStep* a, const ScriptStep* b) {
+                     return std::get<int64_t>(a->when) < std::get<int64_t>(b->when);
+                   });
 }
 
 bool ScriptPlayer::ClosesAds(const InputScript& script) {
@@ -79,8 +80,12 @@ bool ScriptPlayer::CloseAd(World& world) {
 
 void ScriptPlayer::Touch(ScriptAction action, glm::vec2 point) {
   switch (action) {
-    case ScriptAction::kPress: pointer_.Press(point); break;
-    case ScriptAction::kRelease: pointer_.Release(point); break;
+    case ScriptAction::kPress:
+      pointer_.Press(point);
+      break;
+    case ScriptAction::kRelease:
+      pointer_.Release(point);
+      break;
     case ScriptAction::kTap:
       pointer_.Press(point);
       release_ = point;

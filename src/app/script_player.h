@@ -4,10 +4,9 @@
 // interface's buttons see what a finger would do.
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <optional>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "app/input_script.h"
 #include "app/screen_events.h"

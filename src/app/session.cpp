@@ -66,8 +66,8 @@ std::unique_ptr<FileLogSink> OpenLog(const Options& options, std::filesystem::pa
   const std::string log_file = LogFile(options, data_dir);
   auto file_log = std::make_unique<FileLogSink>(log_file);
   if (file_log->IsOpen()) return file_log;
-  std::cerr << "skylanes: cannot open the log file '" << log_file
-            << "': " << file_log->OpenError() << "\n";
+  std::cerr << "skylanes: cannot open the log file '" << log_file << "': " << file_log->OpenError()
+            << "\n";
   return nullptr;
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/ads/ad_network.h"
@@ -70,8 +69,8 @@ void GlRenderer::DrawScene(World& world) {
 
 void GlRenderer::DrawInterface(World& world) {
   const Screen& screen = world.GetScreen();
-  const glm::mat4 pixels = glm::ortho(0.0f, static_cast<float>(screen.width), 0.0f,
-                                      static_cast<float>(screen.height));
+  const glm::mat4 pixels =
+      glm::ortho(0.0f, static_cast<float>(screen.width), 0.0f, static_cast<float>(screen.height));
   interface_.Paint(world, quads_, texts_);
   if (const AdNetwork* ads = world.GetServices().ads) {
     PaintAdOverlay(ads->Overlay(), screen, quads_, texts_);
