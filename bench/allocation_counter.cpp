@@ -2,9 +2,8 @@
 
 #include <malloc.h>
 
-#include <cerrno>
-
 #include <atomic>
+#include <cerrno>
 #include <cstddef>
 #include <cstdlib>
 

@@ -15,8 +15,8 @@
 
 #include "allocation_counter.h"
 #include "app/button_shortcuts.h"
-#include "median.h"
 #include "helpers/board_scene.h"
+#include "median.h"
 #include "platform/preference_store.h"
 #include "platform/random.h"
 #include "platform/sdl_gl/gl_renderer.h"
@@ -61,9 +61,8 @@ void RunFrames(benchmark::State& state, Build build) {
       ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
   }
-  state.counters["allocations"] =
-      static_cast<double>(bench::AllocationCount() - allocations) /
-      static_cast<double>(state.iterations());
+  state.counters["allocations"] = static_cast<double>(bench::AllocationCount() - allocations) /
+                                  static_cast<double>(state.iterations());
   state.counters["median_ms"] = bench::Median(ms);
   state.counters["draw_calls"] = renderer.DrawCalls();
   world.RemoveSystem(Stage::kRender, &renderer);

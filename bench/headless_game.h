@@ -9,9 +9,9 @@
 
 #include "app/autoplay.h"
 #include "game/game_manager.h"
+#include "helpers/temp_dir.h"
 #include "platform/ads/ad_network.h"
 #include "platform/no_server_http_client.h"
-#include "helpers/temp_dir.h"
 #include "platform/random.h"
 #include "platform/scripted_pointer.h"
 #include "platform/sqlite/sqlite_preference_store.h"
@@ -56,12 +56,13 @@ struct HeadlessGame {
 
   SeededRandom random;
   test::TempDir data;
-  std::unique_ptr<SqlitePreferenceStore> prefs = SqlitePreferenceStore::Open(data.path() / "prefs.db");
+  std::unique_ptr<SqlitePreferenceStore> prefs =
+      SqlitePreferenceStore::Open(data.path() / "prefs.db");
   ScriptedPointer pointer;
   AdNetwork ads;
   NoServerHttpClient http;
-  World world{Services{.random = &random, .prefs = prefs.get(), .pointer = &pointer, .ads = &ads,
-                       .http = &http}};
+  World world{Services{
+      .random = &random, .prefs = prefs.get(), .pointer = &pointer, .ads = &ads, .http = &http}};
   Autoplayer player{pointer, &ads};
 };
 

@@ -14,9 +14,7 @@
 namespace sky {
 namespace {
 
-std::string Device(int64_t index) {
-  return "bench-" + std::to_string(index);
-}
+std::string Device(int64_t index) { return "bench-" + std::to_string(index); }
 
 // A records file with `devices` devices, made once per size and kept for the whole run.
 const std::string& SeededDatabase(int64_t devices) {

@@ -41,7 +41,10 @@ void BM_SceneReload(benchmark::State& state) {
     game.world.Tick(bench::kFrameStep);
   }
 }
-BENCHMARK(BM_SceneReload)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SceneReload)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace sky

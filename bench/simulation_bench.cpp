@@ -54,9 +54,9 @@ void BM_SimulationPeakMemory(benchmark::State& state) {
   std::vector<double> megabytes;
   for (auto _ : state) {
     const test::TempDir dir;
-    const std::string command = std::string(SKYLANES_PEAK_RSS) + " " SKYLANES_BINARY
-                                " --headless --autoplay --frames " + std::to_string(kTenMinutes) +
-                                " --seed 1 --data-dir " + dir.path().string();
+    const std::string command =
+        std::string(SKYLANES_PEAK_RSS) + " " SKYLANES_BINARY " --headless --autoplay --frames " +
+        std::to_string(kTenMinutes) + " --seed 1 --data-dir " + dir.path().string();
     FILE* probe = popen(command.c_str(), "r");
     long kib = 0;
     const bool read = probe && std::fscanf(probe, "%ld", &kib) == 1;

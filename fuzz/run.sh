@@ -6,7 +6,7 @@ seconds=${1:-30}
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 cmake --preset fuzz >/dev/null
-targets=(response_reader solar_hijri persian_digits prefs_database input_script)
+targets=(response_reader solar_hijri persian_digits prefs_database input_script replay_reader)
 cmake --build --preset fuzz -j "$(nproc)" --target "${targets[@]/%/_fuzz}"
 for target in "${targets[@]}"; do
   echo "== fuzzing $target for ${seconds}s"

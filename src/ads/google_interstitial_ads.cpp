@@ -66,9 +66,7 @@ void GoogleInterstitialAds::HandleOnAdClosed(const Ad& /*sender*/, const AdEvent
   if (quit) ReloadGame();
 }
 
-void GoogleInterstitialAds::LS0() {
-  GetWorld().LoadScene(0);
-}
+void GoogleInterstitialAds::LS0() { GetWorld().LoadScene(0); }
 
 bool GoogleInterstitialAds::IsInterstitialLoaded() const {
   return interstitialView && interstitialView->IsLoaded();

@@ -57,8 +57,6 @@ void GoogleMobileAdsDemoScript::HandleOnAdClosed(const Ad& /*sender*/,
   Append("\tHandleOnAdClosed()");
 }
 
-void GoogleMobileAdsDemoScript::Append(std::string_view text) {
-  Require(txt, "txt") += text;
-}
+void GoogleMobileAdsDemoScript::Append(std::string_view text) { Require(txt, "txt") += text; }
 
 }  // namespace sky

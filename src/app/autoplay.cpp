@@ -35,8 +35,9 @@ std::optional<Touch> TapButton(World& world, std::string_view operation) {
 
 // The lowest of the pickups on screen.
 std::optional<Touch> TapLowest(const std::vector<SeenPickup>& pickups) {
-  const auto lowest = std::min_element(pickups.begin(), pickups.end(),
-                                       [](const SeenPickup& a, const SeenPickup& b) { return a.at.y < b.at.y; });
+  const auto lowest =
+      std::min_element(pickups.begin(), pickups.end(),
+                       [](const SeenPickup& a, const SeenPickup& b) { return a.at.y < b.at.y; });
   if (lowest == pickups.end()) return std::nullopt;
   return Tap(lowest->at);
 }

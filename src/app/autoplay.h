@@ -7,9 +7,8 @@
 // (autoplay_tactics.h). It draws no random numbers, so a seed replays the same game.
 
 #include <cstdint>
-#include <optional>
-
 #include <glm/glm.hpp>
+#include <optional>
 
 #include "app/autoplay_sight.h"
 #include "app/autoplay_tactics.h"

@@ -80,8 +80,10 @@ void PrintRunSummary(std::ostream& out, const std::vector<RunRecord>& runs,
   out << "runs ended: " << runs.size() << '\n';
   if (!runs.empty()) {
     Line(out, "levels reached", runs, [](const RunRecord& r) { return r.level; });
-    Line(out, "coins earned", runs, [](const RunRecord& r) { return static_cast<double>(r.coins); });
-    Line(out, "run length (game seconds)", runs, [](const RunRecord& r) { return Tenths(r.seconds); });
+    Line(out, "coins earned", runs,
+         [](const RunRecord& r) { return static_cast<double>(r.coins); });
+    Line(out, "run length (game seconds)", runs,
+         [](const RunRecord& r) { return Tenths(r.seconds); });
   }
   if (!unfinished) return;
   out << "still going: level " << unfinished->level << ", " << unfinished->coins

@@ -12,9 +12,9 @@ namespace sky {
 class World;
 
 struct RunRecord {
-  int32_t level = 0;    // the saved level after the run
-  int64_t coins = 0;    // coins the run earned, upgrades bought during it included
-  double seconds = 0;   // its length in game time (scaled seconds)
+  int32_t level = 0;   // the saved level after the run
+  int64_t coins = 0;   // coins the run earned, upgrades bought during it included
+  double seconds = 0;  // its length in game time (scaled seconds)
 };
 
 class RunTracker {
@@ -26,9 +26,9 @@ class RunTracker {
   std::optional<RunRecord> Current(World& world, int64_t coins_spent) const;
 
  private:
-  bool menu_ = false;   // the main menu showed after the last frame
+  bool menu_ = false;  // the main menu showed after the last frame
   bool playing_ = false;
-  bool over_ = false;   // the game-over panel of this run has shown
+  bool over_ = false;  // the game-over panel of this run has shown
   double start_time_ = 0;
   int64_t start_coins_ = 0;
   std::vector<RunRecord> runs_;

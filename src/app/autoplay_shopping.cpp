@@ -23,7 +23,8 @@ const SeenCard* NextPurchase(const Sight& sight) {
   const SeenCard* best = nullptr;
   for (const SeenCard& card : sight.cards) {
     if (!card.on_screen || card.price > sight.coins) continue;
-    if (!best || card.price < best->price || (card.price == best->price && Rank(card) < Rank(*best))) {
+    if (!best || card.price < best->price ||
+        (card.price == best->price && Rank(card) < Rank(*best))) {
       best = &card;
     }
   }

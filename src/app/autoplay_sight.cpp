@@ -21,7 +21,7 @@ namespace sky {
 namespace {
 
 // The scene's layout, as the pieces are arranged on screen.
-constexpr int kFloorPads = 1;     // the floor's child that holds the lane pads
+constexpr int kFloorPads = 1;      // the floor's child that holds the lane pads
 constexpr int kRocketMissile = 0;  // the rocket's child that flies until the impact
 constexpr int kGunBody = 0;
 constexpr int kHudCoins = 2;  // the HUD's child with the coin total and the count-up marker
@@ -103,7 +103,8 @@ void AutoplaySight::Learn(const GameManager& gm) {
   missile_ = &rocket_->Child(kRocketMissile);
   tutorial_ = &Require(gm.tutorialPanel, "tutorialPanel");
   pause_panel_ = &Require(Require(gm.mManager, "mManager").pausePanel, "pausePanel");
-  const Node& coins = Require(Require(gm.LevelBarUI, "LevelBarUI").Parent(), "HUD").Child(kHudCoins);
+  const Node& coins =
+      Require(Require(gm.LevelBarUI, "LevelBarUI").Parent(), "HUD").Child(kHudCoins);
   coins_ = &coins.Child(0).RequireComponent<Text>();
   count_up_ = &coins.Child(1);
   const Node& upgrades = Require(gm.upgradePanel, "upgradePanel");
@@ -120,7 +121,8 @@ void AutoplaySight::SeeBoard(World& world) {
   for (size_t k = 0; k < pads_.size(); ++k) s.pads[k] = OnScreen(camera, *pads_[k]);
   SeeSigns(world);
   SeeGuns(world);
-  const auto see_pickups = [&](const std::vector<PickupParts>& parts, std::vector<SeenPickup>& seen) {
+  const auto see_pickups = [&](const std::vector<PickupParts>& parts,
+                               std::vector<SeenPickup>& seen) {
     seen.clear();
     for (const PickupParts& p : parts) {
       if (p.node->ActiveInHierarchy() && p.look->ActiveSelf()) {
@@ -184,7 +186,8 @@ void AutoplaySight::SeeLevelUp() {
     if (!rect) continue;
     card.at = rect->ScreenPosition();
     const Screen& screen = parts.card->GetWorld().GetScreen();
-    card.on_screen = card.at.x >= 0 && card.at.y >= 0 && card.at.x < static_cast<float>(screen.width) &&
+    card.on_screen = card.at.x >= 0 && card.at.y >= 0 &&
+                     card.at.x < static_cast<float>(screen.width) &&
                      card.at.y < static_cast<float>(screen.height);
   }
 }

@@ -5,11 +5,10 @@
 // Nothing here reads the game's numbers, its fields or its random draws.
 
 #include <array>
+#include <glm/glm.hpp>
 #include <optional>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "app/screen_events.h"
 #include "platform/handle.h"
@@ -30,11 +29,11 @@ inline constexpr int kUpgradeCards = 3;
 // A sign whose count still shows.
 struct SeenSign {
   int row = 0;
-  int lane = 1;                              // the lane whose floor pad is nearest on screen
-  float height = 0;                          // above the floor
-  int count = 0;                             // the digits on it
+  int lane = 1;                                // the lane whose floor pad is nearest on screen
+  float height = 0;                            // above the floor
+  int count = 0;                               // the digits on it
   Sprite::Kind shape = Sprite::Kind::kSquare;  // its kind, as the shape under the digits shows
-  bool firing = false;                       // its beam's ray shows
+  bool firing = false;                         // its beam's ray shows
 };
 
 struct SeenGun {

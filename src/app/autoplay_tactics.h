@@ -3,9 +3,8 @@
 // a beam, set off a pickup when it helps, and keep the guns under the signs that come
 // lowest, each gun preferably under signs of its own kind.
 
-#include <optional>
-
 #include <glm/glm.hpp>
+#include <optional>
 
 #include "app/autoplay_sight.h"
 

@@ -3,10 +3,9 @@
 // a button that is shown, interactable and on top at its centre, never through a panel
 // that covers it nor behind a full-screen ad.
 
+#include <glm/glm.hpp>
 #include <optional>
 #include <string_view>
-
-#include <glm/glm.hpp>
 
 namespace sky {
 

@@ -7,7 +7,7 @@
 #include <iostream>
 #include <string>
 
-#include "app/button_shortcuts.h"
+#include "app/input_door.h"
 #include "app/key_controls.h"
 #include "app/window_memory.h"
 #include "menus/settings.h"
@@ -26,6 +26,12 @@ namespace {
 
 constexpr double kIdleRedraw = 0.5;
 
+// On the replay's grid of 1/16 pixel, where a move takes a byte or two to store.
+PointerState OnPointerGrid(PointerState state) {
+  state.position = glm::round(state.position * kPointerSteps) / kPointerSteps;
+  return state;
+}
+
 double SecondsSince(uint64_t counter) {
   return static_cast<double>(SDL_GetPerformanceCounter() - counter) /
          static_cast<double>(SDL_GetPerformanceFrequency());
@@ -36,6 +42,7 @@ double SecondsSince(uint64_t counter) {
 DesktopLoop::DesktopLoop(World& world, const DesktopParts& parts, const Options& options,
                          bool fixed_step, uint64_t started)
     : world_(world),
+      door_(parts.door),
       window_(parts.window),
       renderer_(parts.renderer),
       pointer_(parts.pointer),
@@ -98,7 +105,7 @@ bool DesktopLoop::Idle() const {
 
 void DesktopLoop::TickAndDraw() {
   const int64_t drawn = renderer_.FramesDrawn();
-  world_.Tick(NextDelta());
+  Tick();
   if (renderer_.FramesDrawn() == drawn) {
     DrawNow();
   } else {
@@ -116,10 +123,12 @@ void DesktopLoop::DrawNow() {
 bool DesktopLoop::TickWithoutDrawing() {
   const uint64_t steps = world_.Sequences().StepsRun();
   world_.RemoveSystem(Stage::kRender, &renderer_);
-  world_.Tick(NextDelta());
+  Tick();
   world_.AddSystem(Stage::kRender, &renderer_);
   return world_.Sequences().StepsRun() == steps;
 }
+
+void DesktopLoop::Tick() { door_.Tick(world_, NextDelta(), OnPointerGrid(keys_.Latch()), screen_); }
 
 void DesktopLoop::Handle(const SDL_Event& event) {
   switch (event.type) {
@@ -130,7 +139,7 @@ void DesktopLoop::Handle(const SDL_Event& event) {
       HandleWindow(event);
       return;
     case SDL_TEXTINPUT:
-      if (InputField* field = FocusedField(world_)) field->Type(event.text.text);
+      door_.Type(world_, event.text.text);
       return;
     case SDL_KEYDOWN:
       if (TakeKey(event)) return;
@@ -166,38 +175,40 @@ void DesktopLoop::SetFocused(bool focused) {
   }
   focused_ = false;
   pointer_.Cancel();
-  ClickShownButton(world_, "PauseGame");
+  door_.Act(world_, ReplayAct::kFocusLost);
 }
 
 // Only a window's own place: full screen is a setting of its own.
 void DesktopLoop::RememberPlace() {
   if (window_.IsFullscreen() || fixed_step_) return;
-  StoreWindowPlace(world_.Prefs(), {window_.Position(), window_.WindowSize()});
+  const glm::ivec2 position = window_.Position();
+  const glm::ivec2 size = window_.WindowSize();
+  door_.Moved(world_, {position.x, position.y, size.x, size.y});
 }
 
 // F11, and every key while a field has the keyboard (typing, not controls); true when taken.
 bool DesktopLoop::TakeKey(const SDL_Event& event) {
   if (event.key.keysym.sym == SDLK_F11) {
-    if (!event.key.repeat) ToggleFullScreen(world_);
+    if (!event.key.repeat) door_.Act(world_, ReplayAct::kToggleFullScreen);
     return true;
   }
-  InputField* field = FocusedField(world_);
-  if (field) Type(*field, event);
-  return field != nullptr;
+  if (!FocusedField(world_)) return false;
+  Type(event);
+  return true;
 }
 
 // Editing keys; the characters themselves come as text input.
-void DesktopLoop::Type(InputField& field, const SDL_Event& event) {
+void DesktopLoop::Type(const SDL_Event& event) {
   switch (event.key.keysym.sym) {
     case SDLK_BACKSPACE:
-      field.Backspace();
+      door_.Act(world_, ReplayAct::kFieldBackspace);
       return;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-      if (!event.key.repeat) field.Submit();
+      if (!event.key.repeat) door_.Act(world_, ReplayAct::kFieldSubmit);
       return;
     case SDLK_ESCAPE:
-      field.Blur();
+      door_.Act(world_, ReplayAct::kFieldBlur);
       return;
     default:
       return;
@@ -206,10 +217,10 @@ void DesktopLoop::Type(InputField& field, const SDL_Event& event) {
 
 void DesktopLoop::FollowWindow() {
   const glm::ivec2 drawable = window_.DrawableSize();
-  Screen& screen = world_.GetScreen();
-  screen.width = drawable.x;
-  screen.height = drawable.y;
+  screen_.width = drawable.x;
+  screen_.height = drawable.y;
   pointer_.SetMapping({window_.WindowSize(), drawable});
+  const Screen& screen = world_.GetScreen();
   if (screen.full_screen != full_screen_) {
     full_screen_ = screen.full_screen;
     window_.SetFullscreen(full_screen_);
@@ -218,10 +229,14 @@ void DesktopLoop::FollowWindow() {
 
 double DesktopLoop::NextDelta() {
   const uint64_t now = SDL_GetPerformanceCounter();
-  const double real = static_cast<double>(now - last_counter_) /
-                      static_cast<double>(SDL_GetPerformanceFrequency());
+  const double real =
+      static_cast<double>(now - last_counter_) / static_cast<double>(SDL_GetPerformanceFrequency());
   last_counter_ = now;
-  return fixed_step_ ? options_.dt : real;
+  if (fixed_step_) return options_.dt;
+  const double total = real + delta_carry_;
+  const double stepped = std::round(total * kDeltaSteps) / kDeltaSteps;
+  delta_carry_ = total - stepped;
+  return stepped;
 }
 
 bool DesktopLoop::WriteScreenshot() const {
@@ -237,7 +252,8 @@ bool DesktopLoop::WriteScreenshot() const {
 void DesktopLoop::Pace(uint64_t frame_start, bool idle) const {
   if (fixed_step_) return;
   double period = 0.9 / window_.RefreshRate();
-  if (options_.window.max_fps > 0) period = std::max(period, 1.0 / static_cast<double>(options_.window.max_fps));
+  if (options_.window.max_fps > 0)
+    period = std::max(period, 1.0 / static_cast<double>(options_.window.max_fps));
   const double spent = SecondsSince(frame_start);
   if (spent >= period) return;
   const auto ms = static_cast<int>((period - spent) * 1000.0);

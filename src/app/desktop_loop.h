@@ -7,11 +7,12 @@
 // loses focus pauses the run and holds every sound, as a phone game pauses in the
 // background; where the window is moved or resized to is remembered); the screen follows
 // the window's drawable size and the window the game's full-screen wish;
-// one tick with the frame's real delta (Time caps it) or, on a driver with no screen to pace
-// against, the fixed --dt; the picture, drawn by the renderer in the tick or after it while
-// the world is suspended; with --screenshot the last frame is written as PNG; the swap,
-// paced by vsync or, without it, to the display's rate or --max-fps. The loop ends when the
-// window closes, the game quits or the frames asked for are done.
+// one tick through the input door (input_door.h), which records what the events did, with
+// the frame's real delta (Time caps it; kept in steps of 0.5 ms so that a replay stores it in
+// a byte or two) or, on a driver with no screen to pace against, the fixed --dt; the picture, drawn
+// by the renderer in the tick or after it while the world is suspended; with --screenshot the last
+// frame is written as PNG; the swap, paced by vsync or, without it, to the display's rate or
+// --max-fps. The loop ends when the window closes, the game quits or the frames asked for are done.
 //
 // An idle frame (one that cannot change what is shown: no event came, scaled time stands
 // still, and no sequence or animator goes on in real time) still ticks the world but neither
@@ -25,12 +26,14 @@
 
 #include "app/device_keys.h"
 #include "app/options.h"
+#include "platform/screen.h"
 
 union SDL_Event;
 
 namespace sky {
 
 class GlRenderer;
+class InputDoor;
 class InputField;
 class KeyControls;
 class SdlMixerOutput;
@@ -40,6 +43,7 @@ class World;
 
 // The desktop's own backends the loop drives.
 struct DesktopParts {
+  InputDoor& door;
   SdlWindow& window;
   GlRenderer& renderer;
   SdlPointer& pointer;
@@ -63,7 +67,7 @@ class DesktopLoop {
   void Handle(const SDL_Event& event);
   void HandleWindow(const SDL_Event& event);
   bool TakeKey(const SDL_Event& event);
-  static void Type(InputField& field, const SDL_Event& event);
+  void Type(const SDL_Event& event);
   void SetFocused(bool focused);
   void RememberPlace();
   void FollowWindow();
@@ -73,10 +77,12 @@ class DesktopLoop {
   bool Idle() const;
   void TickAndDraw();
   bool TickWithoutDrawing();
+  void Tick();
   void DrawNow();
   void Pace(uint64_t frame_start, bool idle) const;
 
   World& world_;
+  InputDoor& door_;
   SdlWindow& window_;
   GlRenderer& renderer_;
   SdlPointer& pointer_;
@@ -93,6 +99,8 @@ class DesktopLoop {
   int64_t frames_ = 0;
   uint64_t started_;
   uint64_t last_counter_ = 0;
+  double delta_carry_ = 0;  // what rounding the real deltas to 0.5 ms has left over
+  Screen screen_;           // the window's drawable size, for the next tick
 };
 
 }  // namespace sky

@@ -7,7 +7,11 @@
 #include <memory>
 
 #include "app/desktop_loop.h"
+#include "app/input_door.h"
 #include "app/key_controls.h"
+#include "app/replay_playback.h"
+#include "app/replay_runner.h"
+#include "app/replay_window.h"
 #include "app/session.h"
 #include "app/state_dump.h"
 #include "app/window_memory.h"
@@ -34,6 +38,12 @@ bool HasDisplay(const Options& options) {
   const bool offscreen = !driver || IsOffscreenDriver(driver);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return !offscreen || SDL_getenv("SDL_VIDEODRIVER") || !options.window.screenshot.empty();
+}
+
+AdSettings WindowAds(const Options& options) {
+  AdSettings settings;
+  settings.enabled = options.ads;
+  return settings;
 }
 
 std::unique_ptr<SdlMixerOutput> OpenSound(const Options& options) {
@@ -68,12 +78,11 @@ int RunWindow(const Options& options, Session& session, uint64_t started) {
   }
   GlRenderer renderer;
   const std::unique_ptr<SdlMixerOutput> sound = OpenSound(options);
-  AdSettings ad_settings;
-  ad_settings.enabled = options.ads;
-  AdNetwork ads(ad_settings);
+  AdNetwork ads(WindowAds(options));
   SdlPointer pointer;
   KeyControls keys(pointer, &ads);
-  services.pointer = &keys;
+  InputDoor door(session.Recorder(), &ads);
+  services.pointer = &door;
   services.ads = &ads;
   services.audio = sound.get();
   World world(services);
@@ -82,12 +91,52 @@ int RunWindow(const Options& options, Session& session, uint64_t started) {
   world.AddSystem(Stage::kAds, &ads);
   world.AddSystem(Stage::kRender, &renderer);
   RegisterScenes(world, SceneOptions{.debug_controls = options.debug_controls});
-  world.LoadSceneNow(0);
+  door.LoadFirstScene(world);
   const bool fixed_step = IsOffscreenDriver(SDL_GetCurrentVideoDriver());
-  const DesktopParts parts{*window, renderer, pointer, keys, sound.get()};
+  const DesktopParts parts{door, *window, renderer, pointer, keys, sound.get()};
   int code = DesktopLoop(world, parts, options, fixed_step, started).Run();
   if (!WriteStateIfAsked(world, options.state_file)) code = 1;
   return code;
+}
+
+// The recorded session's world, fed from the file at its recorded pace.
+int RunWindowReplay(const Options& options, ReplayReader& reader, Session& session) {
+  std::string error;
+  Services services = session.BaseServices();
+  const std::unique_ptr<SdlWindow> window =
+      SdlWindow::Open(SpecFor(options.window, *services.prefs), error);
+  if (!window) {
+    std::cerr << "skylanes: cannot open a window with OpenGL 3.3 (" << error << ")\n";
+    return kNoDisplay;
+  }
+  GlRenderer renderer;
+  const std::unique_ptr<SdlMixerOutput> sound = OpenSound(options);
+  AdNetwork ads(ReplayAds(reader.Header()));
+  InputDoor door(nullptr, &ads);
+  services.pointer = &door;
+  services.ads = &ads;
+  services.audio = sound.get();
+  World world(services);
+  world.AddSystem(Stage::kAds, &ads);
+  world.AddSystem(Stage::kRender, &renderer);
+  RegisterScenes(world, SceneOptions{.debug_controls = reader.Header().debug_controls});
+  ReplayPlayback playback(reader, door, *session.ReplayHttp());
+  playback.Begin(world);
+  try {
+    ReplayWindow(world, *window, renderer, playback).Run();
+  } catch (const ReplayError& e) {
+    ReportStoppedReplay(options.replay_file, e);
+    return kReplayStopped;
+  }
+  return WriteStateIfAsked(world, options.state_file) ? 0 : 1;
+}
+
+int RunReplayDesktop(const Options& options) {
+  const std::unique_ptr<ReplayReader> reader = OpenReplay(options.replay_file);
+  if (!reader) return kSessionUnusable;
+  const std::unique_ptr<Session> session = Session::OpenReplay(options, reader->Header());
+  if (!session) return kSessionUnusable;
+  return RunWindowReplay(options, *reader, *session);
 }
 
 }  // namespace
@@ -102,7 +151,8 @@ int RunDesktop(const Options& options) {
     return kNoDisplay;
   }
   // The session outlives the world, so closing the window saves what the store holds.
-  const std::unique_ptr<Session> session = Session::Open(options);
+  if (!options.replay_file.empty()) return RunReplayDesktop(options);
+  const std::unique_ptr<Session> session = Session::Open(options, WindowAds(options));
   if (!session) return kSessionUnusable;
   try {
     return RunWindow(options, *session, started);

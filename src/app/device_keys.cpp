@@ -14,14 +14,20 @@ constexpr int kStickCentred = 8000;
 
 std::optional<GameKey> PadButton(int button) {
   switch (button) {
-    case SDL_CONTROLLER_BUTTON_A: return GameKey::kConfirm;
+    case SDL_CONTROLLER_BUTTON_A:
+      return GameKey::kConfirm;
     case SDL_CONTROLLER_BUTTON_B:
-    case SDL_CONTROLLER_BUTTON_START: return GameKey::kBack;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return GameKey::kLeft;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return GameKey::kRight;
+    case SDL_CONTROLLER_BUTTON_START:
+      return GameKey::kBack;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return GameKey::kLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return GameKey::kRight;
     case SDL_CONTROLLER_BUTTON_DPAD_UP:
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return GameKey::kNextGun;
-    default: return std::nullopt;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return GameKey::kNextGun;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -30,26 +36,36 @@ std::optional<GameKey> PadButton(int button) {
 std::optional<GameKey> KeyboardKey(int sdl_keycode) {
   switch (sdl_keycode) {
     case SDLK_1:
-    case SDLK_KP_1: return GameKey::kLane1;
+    case SDLK_KP_1:
+      return GameKey::kLane1;
     case SDLK_2:
-    case SDLK_KP_2: return GameKey::kLane2;
+    case SDLK_KP_2:
+      return GameKey::kLane2;
     case SDLK_3:
-    case SDLK_KP_3: return GameKey::kLane3;
+    case SDLK_KP_3:
+      return GameKey::kLane3;
     case SDLK_LEFT:
-    case SDLK_a: return GameKey::kLeft;
+    case SDLK_a:
+      return GameKey::kLeft;
     case SDLK_RIGHT:
-    case SDLK_d: return GameKey::kRight;
+    case SDLK_d:
+      return GameKey::kRight;
     case SDLK_UP:
     case SDLK_DOWN:
     case SDLK_w:
     case SDLK_s:
-    case SDLK_TAB: return GameKey::kNextGun;
+    case SDLK_TAB:
+      return GameKey::kNextGun;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-    case SDLK_SPACE: return GameKey::kConfirm;
-    case SDLK_ESCAPE: return GameKey::kBack;
-    case SDLK_m: return GameKey::kSound;
-    default: return std::nullopt;
+    case SDLK_SPACE:
+      return GameKey::kConfirm;
+    case SDLK_ESCAPE:
+      return GameKey::kBack;
+    case SDLK_m:
+      return GameKey::kSound;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -74,17 +90,19 @@ std::optional<GameKey> DeviceKeys::Read(const SDL_Event& event) {
       if (pad_) Log::Write(std::string("desktop: game controller ") + SDL_GameControllerName(pad_));
       return std::nullopt;
     case SDL_CONTROLLERDEVICEREMOVED:
-      if (pad_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad_)) ==
-                      event.cdevice.which) {
+      if (pad_ &&
+          SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad_)) == event.cdevice.which) {
         SDL_GameControllerClose(pad_);
         pad_ = nullptr;
       }
       return std::nullopt;
-    case SDL_CONTROLLERBUTTONDOWN: return PadButton(event.cbutton.button);
+    case SDL_CONTROLLERBUTTONDOWN:
+      return PadButton(event.cbutton.button);
     case SDL_CONTROLLERAXISMOTION:
       if (event.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX) return std::nullopt;
       return Stick(event.caxis.value);
-    default: return std::nullopt;
+    default:
+      return std::nullopt;
   }
 }
 

@@ -12,6 +12,7 @@
 
 #include "app/autoplay.h"
 #include "app/autoplay_runs.h"
+#include "app/input_door.h"
 #include "app/input_script.h"
 #include "app/script_player.h"
 #include "app/session.h"
@@ -74,8 +75,8 @@ AdSettings AdsFor(const Options& options, const InputScript& script) {
 // Ticks the world with `before(frame)` ahead of each frame and `after()` behind it, until
 // --frames are done, `finished()` holds or a signal stops the run.
 template <class Before, class After, class Finished>
-void RunFrames(World& world, const Options& options, Before before, After after,
-               Finished finished) {
+void RunFrames(World& world, InputDoor& door, ScriptedPointer& pointer, const Options& options,
+               Before before, After after, Finished finished) {
   const int64_t last = options.frames.value_or(std::numeric_limits<int64_t>::max());
   // Without --frames or --runs a headless run keeps the wall clock's pace, as a player
   // would see it.
@@ -85,7 +86,7 @@ void RunFrames(World& world, const Options& options, Before before, After after,
   auto next = std::chrono::steady_clock::now();
   for (int64_t i = 0; i < last && !g_stop && !world.QuitAsked() && !finished(); ++i) {
     before(i);
-    world.Tick(options.dt);
+    door.Tick(world, options.dt, pointer.Latch(), world.GetScreen());
     after();
     if (!paced) continue;
     next += step;
@@ -93,16 +94,17 @@ void RunFrames(World& world, const Options& options, Before before, After after,
   }
 }
 
-void PlayScript(World& world, const Options& options, InputScript script,
+void PlayScript(World& world, InputDoor& door, const Options& options, InputScript script,
                 ScriptedPointer& pointer, AdNetwork& ads) {
-  ScriptPlayer player(std::move(script), pointer, &ads);
+  ScriptPlayer player(std::move(script), pointer, &ads, &door);
   RunFrames(
-      world, options, [&](int64_t frame) { player.BeforeFrame(world, frame); },
+      world, door, pointer, options, [&](int64_t frame) { player.BeforeFrame(world, frame); },
       [&] { player.AfterFrame(); }, [] { return false; });
 }
 
 // With --runs, the summary of the runs played goes to standard output.
-void Autoplay(World& world, const Options& options, ScriptedPointer& pointer, AdNetwork& ads) {
+void Autoplay(World& world, InputDoor& door, const Options& options, ScriptedPointer& pointer,
+              AdNetwork& ads) {
   Autoplayer player(pointer, &ads);
   RunTracker runs;
   const auto enough = [&] {
@@ -112,7 +114,7 @@ void Autoplay(World& world, const Options& options, ScriptedPointer& pointer, Ad
            (current && current->seconds >= kLongestRun);
   };
   RunFrames(
-      world, options, [&](int64_t) { player.BeforeFrame(world); },
+      world, door, pointer, options, [&](int64_t) { player.BeforeFrame(world); },
       [&] { runs.AfterFrame(world, player.CoinsSpent()); }, enough);
   if (options.runs) {
     PrintRunSummary(std::cout, runs.Runs(), runs.Current(world, player.CoinsSpent()));
@@ -125,23 +127,25 @@ int RunHeadless(const Options& options) {
   // The script is read first: a bad one stops the run before anything is made.
   LoadedScript loaded = LoadScript(options.input_file);
   if (loaded.exit_code) return *loaded.exit_code;
-  const std::unique_ptr<Session> session = Session::Open(options);
+  const AdSettings ad_settings = AdsFor(options, loaded.script);
+  const std::unique_ptr<Session> session = Session::Open(options, ad_settings);
   if (!session) return kSessionUnusable;
   std::signal(SIGINT, RequestStop);
   std::signal(SIGTERM, RequestStop);
-  AdNetwork ads(AdsFor(options, loaded.script));
+  AdNetwork ads(ad_settings);
   ScriptedPointer pointer;
+  InputDoor door(session->Recorder(), &ads);
   Services services = session->BaseServices();
-  services.pointer = &pointer;
+  services.pointer = &door;
   services.ads = &ads;
   World world(services);
   world.AddSystem(Stage::kAds, &ads);
   RegisterScenes(world, SceneOptions{.debug_controls = options.debug_controls});
-  world.LoadSceneNow(0);
+  door.LoadFirstScene(world);
   if (options.autoplay) {
-    Autoplay(world, options, pointer, ads);
+    Autoplay(world, door, options, pointer, ads);
   } else {
-    PlayScript(world, options, std::move(loaded.script), pointer, ads);
+    PlayScript(world, door, options, std::move(loaded.script), pointer, ads);
   }
   // While the world still stands; a state file that cannot be written fails the run.
   return WriteStateIfAsked(world, options.state_file) ? 0 : 1;

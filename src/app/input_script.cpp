@@ -42,7 +42,8 @@ std::optional<T> Number(std::string_view word) {
 // Reads one line's words in order; every failure names the line.
 class LineReader {
  public:
-  LineReader(int line, std::vector<std::string_view> words, std::span<const std::string_view> buttons)
+  LineReader(int line, std::vector<std::string_view> words,
+             std::span<const std::string_view> buttons)
       : line_(line), words_(std::move(words)), buttons_(buttons) {}
 
   ScriptStep Read() {
@@ -118,8 +119,7 @@ class LineReader {
   int Lane() {
     const std::string_view word = Take("lane number");
     const std::optional<int> lane = Number<int>(word);
-    if (!lane || *lane < 1 || *lane > kLaneCount)
-      Fail("no lane " + Quoted(word) + " (1 to 3)");
+    if (!lane || *lane < 1 || *lane > kLaneCount) Fail("no lane " + Quoted(word) + " (1 to 3)");
     return *lane;
   }
 

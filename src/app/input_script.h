@@ -11,14 +11,13 @@
 // screen) or "point X Y" (screen pixels, origin bottom left). Blank lines are skipped.
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace sky {
 
@@ -31,8 +30,8 @@ inline constexpr std::string_view kCloseAdButton = "CloseAd";
 
 struct ScriptTarget {
   ScriptTargetKind kind = ScriptTargetKind::kPoint;
-  int lane = 0;         // kLane: 1 to 3
-  std::string button;   // kButton: the operation the control calls
+  int lane = 0;           // kLane: 1 to 3
+  std::string button;     // kButton: the operation the control calls
   glm::vec2 point{0.0f};  // kPoint
 };
 

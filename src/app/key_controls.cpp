@@ -94,12 +94,27 @@ void KeyControls::Act(GameKey key) {
       picked_ ? LiftOnLane(lane) : PickLane(lane);
       return;
     }
-    case GameKey::kLeft: Step(-1); return;
-    case GameKey::kRight: Step(1); return;
-    case GameKey::kNextGun: PickNextGun(); return;
-    case GameKey::kConfirm: LetGo(); Tap(ConfirmButtonPoint(*world_)); return;
-    case GameKey::kBack: LetGo(); Tap(BackButtonPoint(*world_)); return;
-    case GameKey::kSound: LetGo(); Tap(ButtonPoint(*world_, "SoundTrigger")); return;
+    case GameKey::kLeft:
+      Step(-1);
+      return;
+    case GameKey::kRight:
+      Step(1);
+      return;
+    case GameKey::kNextGun:
+      PickNextGun();
+      return;
+    case GameKey::kConfirm:
+      LetGo();
+      Tap(ConfirmButtonPoint(*world_));
+      return;
+    case GameKey::kBack:
+      LetGo();
+      Tap(BackButtonPoint(*world_));
+      return;
+    case GameKey::kSound:
+      LetGo();
+      Tap(ButtonPoint(*world_, "SoundTrigger"));
+      return;
   }
 }
 

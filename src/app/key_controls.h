@@ -21,10 +21,9 @@
 // keys are ignored; while keys hold a lane, the device's pointer is.
 
 #include <deque>
+#include <glm/glm.hpp>
 #include <optional>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/pointer.h"
 
@@ -73,10 +72,10 @@ class KeyControls final : public PointerSource {
   World* world_ = nullptr;
   std::vector<GameKey> keys_;
   std::vector<GameKey> waiting_;  // the moves that wait for the guns to stand
-  std::deque<Touch> touches_;  // one a frame
-  bool held_ = false;          // the keys hold the pointer down
-  int picked_ = 0;             // the lane held
-  int follow_ = 0;             // the lane to pick again once no gun moves
+  std::deque<Touch> touches_;     // one a frame
+  bool held_ = false;             // the keys hold the pointer down
+  int picked_ = 0;                // the lane held
+  int follow_ = 0;                // the lane to pick again once no gun moves
   glm::vec2 at_{0.0f};
 };
 

@@ -1,7 +1,6 @@
 #include "app/options.h"
 
 #include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -23,9 +22,8 @@ namespace {
 // only, so that "010" is ten, and "0x8", "-1" or "+1" no number at all.
 template <class T>
 std::optional<T> Decimal(std::string_view text, T least) {
-  const bool digits = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-    return c >= '0' && c <= '9';
-  });
+  const bool digits = !text.empty() && std::all_of(text.begin(), text.end(),
+                                                   [](char c) { return c >= '0' && c <= '9'; });
   T value{};
   if (!digits) return std::nullopt;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -105,12 +103,13 @@ ParseResult ParseOptions(int argc, char** argv) {
   app.add_option("--data-dir", o.data_dir,
                  "Folder for saved progress and the log (default: the per-user data folder)")
       ->check(FolderPath());
-  app.add_option("--log", o.log_file, "File for the raw log lines (default: DATA_DIR/skylanes.log)");
+  app.add_option("--log", o.log_file,
+                 "File for the raw log lines (default: DATA_DIR/skylanes.log)");
   app.add_flag("--verbose", o.verbose, "Also write the log to standard error");
   app.add_option("--state", o.state_file, "Write the game's state at exit to FILE, as JSON");
-  CLI::Option* input = app.add_option("--input", o.input_file,
-                                      "Play the pointer script in FILE (headless)")
-                           ->check(CLI::ExistingFile);
+  CLI::Option* input =
+      app.add_option("--input", o.input_file, "Play the pointer script in FILE (headless)")
+          ->check(CLI::ExistingFile);
   CLI::Option* autoplay =
       app.add_flag("--autoplay", o.autoplay, "Headless: the built-in player plays")
           ->needs("--headless")
@@ -128,6 +127,19 @@ ParseResult ParseOptions(int argc, char** argv) {
       ->transform(RecordServerUrl());
   app.add_option("--ca-file", o.ca_file, "Also trust this CA for the record server (PEM)")
       ->check(CLI::ExistingFile);
+  CLI::Option* record =
+      app.add_option("--record", o.record_file, "Write this session's replay to FILE");
+  CLI::Option* keep =
+      app.add_option(
+             "--keep-replays", o.keep_replays,
+             "Keep the replays of the last N sessions in DATA_DIR/replays (default 0: none)")
+          ->transform(WholeNumber<int64_t>(0));
+  app.add_option("--replay", o.replay_file, "Play the replay in FILE back (headless: at once)")
+      ->check(CLI::ExistingFile)
+      ->excludes(record)
+      ->excludes(keep)
+      ->excludes(input)
+      ->excludes(autoplay);
   AddWindowOptions(app, o.window);
   try {
     app.parse(argc, argv);
@@ -135,7 +147,8 @@ ParseResult ParseOptions(int argc, char** argv) {
     std::cout << app.help();
     result.exit_code = 0;
   } catch (const CLI::ParseError& e) {
-    std::cerr << "skylanes: " << e.what() << "\n" << "Run 'skylanes --help' for the options.\n";
+    std::cerr << "skylanes: " << e.what() << "\n"
+              << "Run 'skylanes --help' for the options.\n";
     result.exit_code = 2;
   }
   o.seed_given = app.count("--seed") > 0;

@@ -20,14 +20,17 @@ struct Options {
   std::string data_dir;  // empty: the per-user data folder
   std::string log_file;  // empty: skylanes.log in the data folder
   bool verbose = false;
-  std::string state_file;   // empty: no state written at exit
-  std::string input_file;   // empty: no input script
-  bool autoplay = false;    // headless: the built-in player plays
+  std::string state_file;       // empty: no state written at exit
+  std::string input_file;       // empty: no input script
+  bool autoplay = false;        // headless: the built-in player plays
   std::optional<int64_t> runs;  // with autoplay: stop after this many runs, with a summary
-  bool ads = true;          // the house ad network serves ads
+  bool ads = true;              // the house ad network serves ads
   bool debug_controls = false;
   std::string record_server;  // the record server's base URL, ending in "/"; empty: none
   std::string ca_file;        // an extra CA the record server's certificate may chain to
+  std::string record_file;    // write this session's replay here; empty: none
+  std::string replay_file;    // play this replay back instead of a session; empty: none
+  int64_t keep_replays = 0;   // keep the last N sessions' replays in the data folder; 0: none
   WindowOptions window;
 };
 

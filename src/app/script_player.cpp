@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "app/input_door.h"
 #include "app/script_targets.h"
 #include "platform/ads/ad_network.h"
 #include "platform/log.h"
@@ -18,14 +19,16 @@ void Report(const ScriptStep& step, const std::string& what) {
 
 }  // namespace
 
-ScriptPlayer::ScriptPlayer(InputScript script, ScriptedPointer& pointer, AdNetwork* ads)
-    : script_(std::move(script)), pointer_(pointer), ads_(ads) {
+ScriptPlayer::ScriptPlayer(InputScript script, ScriptedPointer& pointer, AdNetwork* ads,
+                           InputDoor* door)
+    : script_(std::move(script)), pointer_(pointer), ads_(ads), door_(door) {
   for (const ScriptStep& step : script_.steps) {
     if (std::holds_alternative<int64_t>(step.when)) by_frame_.push_back(&step);
   }
-  std::stable_sort(by_frame_.begin(), by_frame_.end(), [](const ScriptStep* a, const ScriptStep* b) {
-    return std::get<int64_t>(a->when) < std::get<int64_t>(b->when);
-  });
+  std::stable_sort(by_frame_.begin(), by_frame_.end(),
+                   [](const ScriptStep* a, const ScriptStep* b) {
+                     return std::get<int64_t>(a->when) < std::get<int64_t>(b->when);
+                   });
 }
 
 bool ScriptPlayer::ClosesAds(const InputScript& script) {
@@ -55,7 +58,7 @@ void ScriptPlayer::AfterFrame() {
 
 void ScriptPlayer::Run(World& world, const ScriptStep& step) {
   if (step.target.kind == ScriptTargetKind::kButton && step.target.button == kCloseAdButton) {
-    if (!ads_ || !ads_->Close()) Report(step, "no ad on screen to close");
+    if (!CloseAd(world)) Report(step, "no ad on screen to close");
     return;
   }
   try {
@@ -70,10 +73,19 @@ void ScriptPlayer::Run(World& world, const ScriptStep& step) {
   }
 }
 
+bool ScriptPlayer::CloseAd(World& world) {
+  if (door_) return door_->Act(world, ReplayAct::kCloseAd);
+  return ads_ && ads_->Close();
+}
+
 void ScriptPlayer::Touch(ScriptAction action, glm::vec2 point) {
   switch (action) {
-    case ScriptAction::kPress: pointer_.Press(point); break;
-    case ScriptAction::kRelease: pointer_.Release(point); break;
+    case ScriptAction::kPress:
+      pointer_.Press(point);
+      break;
+    case ScriptAction::kRelease:
+      pointer_.Release(point);
+      break;
     case ScriptAction::kTap:
       pointer_.Press(point);
       release_ = point;

@@ -4,10 +4,9 @@
 // interface's buttons see what a finger would do.
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <optional>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "app/input_script.h"
 #include "app/screen_events.h"
@@ -15,12 +14,15 @@
 namespace sky {
 
 class AdNetwork;
+class InputDoor;
 class ScriptedPointer;
 class World;
 
 class ScriptPlayer {
  public:
-  ScriptPlayer(InputScript script, ScriptedPointer& pointer, AdNetwork* ads);
+  // With a door, the script's CloseAd goes through it, so that a replay closes the ad too.
+  ScriptPlayer(InputScript script, ScriptedPointer& pointer, AdNetwork* ads,
+               InputDoor* door = nullptr);
 
   // Before frame `frame` (from 0) ticks: a tap's pending release, then the actions of the
   // events seen after the last frame, then the actions for this frame, in file order.
@@ -34,10 +36,12 @@ class ScriptPlayer {
  private:
   void Run(World& world, const ScriptStep& step);
   void Touch(ScriptAction action, glm::vec2 point);
+  bool CloseAd(World& world);
 
   InputScript script_;
   ScriptedPointer& pointer_;
   AdNetwork* ads_;
+  InputDoor* door_;
   std::vector<const ScriptStep*> by_frame_;  // the frame steps, by frame then file order
   size_t next_ = 0;
   std::vector<const ScriptStep*> due_;  // event steps for the next frame

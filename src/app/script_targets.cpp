@@ -62,12 +62,14 @@ TargetPoint LocateTarget(World& world, const ScriptTarget& target) {
   const GameManager* gm = GameManager::Instance();
   if (!gm) return Missing("no game manager");
   switch (target.kind) {
-    case ScriptTargetKind::kLane: return Lane(world, *gm, target.lane);
+    case ScriptTargetKind::kLane:
+      return Lane(world, *gm, target.lane);
     case ScriptTargetKind::kBomb:
       return LowestPickup(world, *gm, RowSlot::kBomb, "bomb");
     case ScriptTargetKind::kWormhole:
       return LowestPickup(world, *gm, RowSlot::kWormhole, "wormhole");
-    default: return Missing("no such target");
+    default:
+      return Missing("no such target");
   }
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 // Where a script's target lies on the screen now, in pixels (origin bottom left).
 
+#include <glm/glm.hpp>
 #include <optional>
 #include <string>
-
-#include <glm/glm.hpp>
 
 #include "app/input_script.h"
 

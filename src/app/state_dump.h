@@ -4,9 +4,8 @@
 // preference with its value.
 
 #include <filesystem>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace sky {
 

@@ -11,9 +11,7 @@ constexpr const char* kWidth = "WindowWidth";
 constexpr const char* kHeight = "WindowHeight";
 constexpr int kLargestSide = 16384;  // as --size allows
 
-bool IsSide(int32_t side) {
-  return side >= 1 && side <= kLargestSide;
-}
+bool IsSide(int32_t side) { return side >= 1 && side <= kLargestSide; }
 
 }  // namespace
 

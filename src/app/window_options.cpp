@@ -1,7 +1,6 @@
 #include "app/window_options.h"
 
 #include <CLI/CLI.hpp>
-
 #include <charconv>
 
 namespace sky {

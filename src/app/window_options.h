@@ -1,11 +1,10 @@
 #pragma once
 // The command-line options of the desktop window.
 
+#include <glm/glm.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <glm/glm.hpp>
 
 namespace CLI {
 class App;

@@ -21,22 +21,12 @@
 namespace sky {
 namespace {
 
-bool StandsOn(const Gun& gun, int32_t lane) {
-  return gun.location == lane;
-}
-bool Fires(const Gun& gun) {
-  return gun.location >= 1 && !gun.inAnimation;
-}
-bool Moving(const Gun& gun) {
-  return gun.location >= 1 && gun.inAnimation;
-}
-bool Out(const Gun& gun) {
-  return gun.location == 0;
-}
+bool StandsOn(const Gun& gun, int32_t lane) { return gun.location == lane; }
+bool Fires(const Gun& gun) { return gun.location >= 1 && !gun.inAnimation; }
+bool Moving(const Gun& gun) { return gun.location >= 1 && gun.inAnimation; }
+bool Out(const Gun& gun) { return gun.location == 0; }
 
-Gun& GunAt(const GameManager& gm, size_t index) {
-  return Require(gm.guns[index], "guns");
-}
+Gun& GunAt(const GameManager& gm, size_t index) { return Require(gm.guns[index], "guns"); }
 
 // Full speed unless the lane's nearest sign is of another kind than a gun on the lane.
 bool LaneMatches(const GameManager& gm, int32_t lane) {
@@ -122,24 +112,14 @@ Sequence GameManager::SetOnBullet(Node* tr) {
   Require(bullet.Get(), "tr").SetActive(true);
 }
 
-void GameManager::BulletSpeed(Node* go) {
-  bulletSpeed = ReadInteger(go);
-}
+void GameManager::BulletSpeed(Node* go) { bulletSpeed = ReadInteger(go); }
 
-void GameManager::BtnTest() {
-  Log::Write("CliclHasBeenTested!!");
-}
+void GameManager::BtnTest() { Log::Write("CliclHasBeenTested!!"); }
 
-void GameManager::BtnSpeedSet(Node* go) {
-  speed = ReadInteger(go);
-}
+void GameManager::BtnSpeedSet(Node* go) { speed = ReadInteger(go); }
 
-void GameManager::BtnMinSet(Node* go) {
-  signMin = ReadInteger(go);
-}
+void GameManager::BtnMinSet(Node* go) { signMin = ReadInteger(go); }
 
-void GameManager::BtnMaxSet(Node* go) {
-  signMax = ReadInteger(go);
-}
+void GameManager::BtnMaxSet(Node* go) { signMax = ReadInteger(go); }
 
 }  // namespace sky

@@ -96,9 +96,7 @@ void GameManager::SetScoreText(bool isInGame) {
                        : "Record " + std::to_string(ShownScore(ScoreRecord));
 }
 
-void GameManager::SetCoinUI() {
-  CoinText(*this).text = std::to_string(coin);
-}
+void GameManager::SetCoinUI() { CoinText(*this).text = std::to_string(coin); }
 
 void GameManager::SoundGet() {
   PreferenceStore& prefs = Prefs();
@@ -140,9 +138,7 @@ void GameManager::SetRecord(int32_t newRec) {
   SetScoreText(false);
 }
 
-void GameManager::SetRank(int32_t rank) {
-  RankText(*this).text = std::to_string(rank);
-}
+void GameManager::SetRank(int32_t rank) { RankText(*this).text = std::to_string(rank); }
 
 OperationTable GameManager::Operations() const {
   static constexpr Operation kOperations[] = {

@@ -60,9 +60,7 @@ Image& SecondGunGauge(const GameManager& gm) {
   return Require(gm.gunHolder, "gunHolder").Child(kSecondGun).Child(0).RequireComponent<Image>();
 }
 
-Node& LevelBar(const GameManager& gm) {
-  return Require(gm.LevelBarUI, "LevelBarUI");
-}
+Node& LevelBar(const GameManager& gm) { return Require(gm.LevelBarUI, "LevelBarUI"); }
 
 void ShowLevelTexts(const GameManager& gm) {
   Node& bar = LevelBar(gm);
@@ -76,9 +74,7 @@ Animator& UpgradePresenter(const GameManager& gm) {
   return Require(panel.Parent(), "upgradePanel's parent").RequireComponent<Animator>();
 }
 
-MenuManager& Menus(const GameManager& gm) {
-  return Require(gm.mManager, "mManager");
-}
+MenuManager& Menus(const GameManager& gm) { return Require(gm.mManager, "mManager"); }
 
 // Counts an ad occasion and shows the interstitial on every second one. An ad that cannot
 // be shown must not cost the player the level-up, so failures stop only this step.
@@ -138,8 +134,12 @@ void GameManager::ShowAndSetLevel(bool first) {
   LogLine().Add("ShowAndSetLevel(").Add(Level).Add(")").Write();
   int32_t target = GetUfoNumForLevel(WrapAdd(Level, 1));
   LogLine()
-      .Add("ShowAndSetLevel lnext:").Add(target).Add("   des:").Add(UfoDestroyed)
-      .Add("   num:").Add(UfoNumber)
+      .Add("ShowAndSetLevel lnext:")
+      .Add(target)
+      .Add("   des:")
+      .Add(UfoDestroyed)
+      .Add("   num:")
+      .Add(UfoNumber)
       .Write();
   if (first) {
     ShowLevelTexts(*this);
@@ -158,22 +158,16 @@ void GameManager::ShowAndSetLevel(bool first) {
       static_cast<float>(UfoDestroyed) / static_cast<float>(target));
 }
 
-void GameManager::UfoNumberAdder(int32_t opprand) {
-  UfoNumber = WrapAdd(UfoNumber, opprand);
-}
+void GameManager::UfoNumberAdder(int32_t opprand) { UfoNumber = WrapAdd(UfoNumber, opprand); }
 
 void GameManager::UfoDestroyFunction() {
   UfoDestroyed = WrapAdd(UfoDestroyed, 1);
   ShowAndSetLevel(false);
 }
 
-void GameManager::SetSignMin() {
-  signMin = SignBand(Level).first;
-}
+void GameManager::SetSignMin() { signMin = SignBand(Level).first; }
 
-void GameManager::SetSignMax() {
-  signMax = SignBand(Level).second;
-}
+void GameManager::SetSignMax() { signMax = SignBand(Level).second; }
 
 Sequence GameManager::LvlUp() {
   // No pause from the first moment: a pause during the slow-down would end it early and

@@ -23,8 +23,6 @@ constexpr float kBeforeRoll = 2.0f;
 constexpr float kCoolDown = 4.0f;
 constexpr float kStrikeTime = 12.0f;  // the strike animation plays within it
 
-
-
 // The gauge fills from empty to full in about 200 steps of kHolderStep seconds.
 constexpr float kHolderStep = 0.05f;
 constexpr float kGaugeRefill = 0.005f;

@@ -22,7 +22,7 @@ namespace {
 constexpr float kNoNearestSign = 10.0f;  // signs at this height or above are not yet near
 
 constexpr int32_t kPickupRoll = 3;  // the pickup draw's value that brings a pickup
-constexpr int32_t kBombKind = 1;  // the kind draw's value that makes it a bomb
+constexpr int32_t kBombKind = 1;    // the kind draw's value that makes it a bomb
 constexpr int32_t kBombTutorial = 1;
 constexpr int32_t kBombTutorialDelay = 8;
 constexpr int32_t kWormholeTutorial = 2;
@@ -36,9 +36,7 @@ void SetHeight(Node& node, float y) {
   node.SetLocalPosition({p.x, y, p.z});
 }
 
-Node& Slot(const Node& row, RowSlot slot) {
-  return row.Child(Index(slot));
-}
+Node& Slot(const Node& row, RowSlot slot) { return row.Child(Index(slot)); }
 
 // The sign of lane k + 1.
 FloatingSign& SignAt(const Node& row, int k) {

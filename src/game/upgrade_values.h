@@ -9,9 +9,7 @@
 
 namespace sky {
 
-constexpr int32_t BulletSpeedForLevel(int32_t level) {
-  return WrapAdd(WrapMul(50, level), 200);
-}
+constexpr int32_t BulletSpeedForLevel(int32_t level) { return WrapAdd(WrapMul(50, level), 200); }
 
 // Levels 1 and 2 are set by hand: the general rule would give 0 and 5.
 constexpr int32_t LaserDamageForLevel(int32_t level) {
@@ -21,14 +19,10 @@ constexpr int32_t LaserDamageForLevel(int32_t level) {
 }
 
 // The price of the next level, shown on the panel and charged by a purchase.
-constexpr int32_t UpgradePrice(int32_t level) {
-  return WrapMul(100, level);
-}
+constexpr int32_t UpgradePrice(int32_t level) { return WrapMul(100, level); }
 
 // The price of reaching level `next`: one level less than the price shown at `next`.
-constexpr int32_t UpgradeCost(int32_t next) {
-  return WrapSub(WrapMul(100, next), 100);
-}
+constexpr int32_t UpgradeCost(int32_t next) { return WrapSub(WrapMul(100, next), 100); }
 
 // A float truncated toward zero; beyond the int32 range (or NaN) the result is INT32_MIN,
 // as the processor's truncating conversion gives, instead of undefined behaviour.

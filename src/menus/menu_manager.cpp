@@ -19,9 +19,7 @@ constexpr float kGameOverTimeScale = 0.1f;  // the slow motion of a lost run
 constexpr float kResetDelay = 0.3f;         // scaled seconds: 3 real seconds at 0.1
 constexpr int kTutorialPages = 4;
 
-void Show(Node* node, const char* name, bool shown) {
-  Require(node, name).SetActive(shown);
-}
+void Show(Node* node, const char* name, bool shown) { Require(node, name).SetActive(shown); }
 
 }  // namespace
 
@@ -112,12 +110,12 @@ void MenuManager::Reload(int scene) {
 
 OperationTable MenuManager::Operations() const {
   static constexpr Operation kOperations[] = {
-      SKY_OPERATION(MenuManager, StartGame),  SKY_OPERATION(MenuManager, PauseGame),
-      SKY_OPERATION(MenuManager, ResumeGame), SKY_OPERATION(MenuManager, GameOver),
-      SKY_OPERATION(MenuManager, ResetGame),  SKY_OPERATION(MenuManager, PowerUp),
-      SKY_OPERATION(MenuManager, SpeedUp),    SKY_OPERATION(MenuManager, LaserUp),
-      SKY_OPERATION(MenuManager, RestartRun), SKY_OPERATION(MenuManager, MainMenu),
-      SKY_OPERATION(MenuManager, QuitGame),   SKY_OPERATION(MenuManager, OpenSettings),
+      SKY_OPERATION(MenuManager, StartGame),     SKY_OPERATION(MenuManager, PauseGame),
+      SKY_OPERATION(MenuManager, ResumeGame),    SKY_OPERATION(MenuManager, GameOver),
+      SKY_OPERATION(MenuManager, ResetGame),     SKY_OPERATION(MenuManager, PowerUp),
+      SKY_OPERATION(MenuManager, SpeedUp),       SKY_OPERATION(MenuManager, LaserUp),
+      SKY_OPERATION(MenuManager, RestartRun),    SKY_OPERATION(MenuManager, MainMenu),
+      SKY_OPERATION(MenuManager, QuitGame),      SKY_OPERATION(MenuManager, OpenSettings),
       SKY_OPERATION(MenuManager, CloseSettings), SKY_OPERATION(MenuManager, Retry),
   };
   return kOperations;

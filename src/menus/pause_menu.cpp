@@ -8,17 +8,11 @@
 
 namespace sky {
 
-void MenuManager::RestartRun() {
-  Reload(kPlayScene);
-}
+void MenuManager::RestartRun() { Reload(kPlayScene); }
 
-void MenuManager::MainMenu() {
-  Reload(kMainScene);
-}
+void MenuManager::MainMenu() { Reload(kMainScene); }
 
-void MenuManager::QuitGame() {
-  GetWorld().Quit();
-}
+void MenuManager::QuitGame() { GetWorld().Quit(); }
 
 // From the pause panel or the main menu, whichever is up; the settings' BACK returns there.
 void MenuManager::OpenSettings() {

@@ -56,9 +56,7 @@ void ApplyVolumes(const GameManager& gm, const SettingsValues& values) {
   }
 }
 
-const char* OnOff(bool on) {
-  return on ? "ON" : "OFF";
-}
+const char* OnOff(bool on) { return on ? "ON" : "OFF"; }
 
 }  // namespace
 
@@ -73,9 +71,7 @@ void ToggleFullScreen(World& world) {
   world.Prefs().SetInt(kFullScreenKey, screen.full_screen ? 1 : 0);
 }
 
-void Settings::Start() {
-  Apply();
-}
+void Settings::Start() { Apply(); }
 
 void Settings::Apply() {
   const SettingsValues values = LoadSettings(Prefs());
@@ -90,18 +86,10 @@ void Settings::StepVolume(const char* key, int32_t step) {
   Refresh();
 }
 
-void Settings::MusicDown() {
-  StepVolume(kMusicKey, -kVolumeStep);
-}
-void Settings::MusicUp() {
-  StepVolume(kMusicKey, kVolumeStep);
-}
-void Settings::EffectsDown() {
-  StepVolume(kEffectsKey, -kVolumeStep);
-}
-void Settings::EffectsUp() {
-  StepVolume(kEffectsKey, kVolumeStep);
-}
+void Settings::MusicDown() { StepVolume(kMusicKey, -kVolumeStep); }
+void Settings::MusicUp() { StepVolume(kMusicKey, kVolumeStep); }
+void Settings::EffectsDown() { StepVolume(kEffectsKey, -kVolumeStep); }
+void Settings::EffectsUp() { StepVolume(kEffectsKey, kVolumeStep); }
 
 void Settings::FullScreenSwitch() {
   ToggleFullScreen(GetWorld());
@@ -115,12 +103,8 @@ void Settings::AdsSwitch() {
   Refresh();
 }
 
-void Settings::AskResetProgress() {
-  Require(confirmPanel, "confirmPanel").SetActive(true);
-}
-void Settings::KeepProgress() {
-  Require(confirmPanel, "confirmPanel").SetActive(false);
-}
+void Settings::AskResetProgress() { Require(confirmPanel, "confirmPanel").SetActive(true); }
+void Settings::KeepProgress() { Require(confirmPanel, "confirmPanel").SetActive(false); }
 
 void Settings::ResetProgress() {
   PreferenceStore& prefs = Prefs();

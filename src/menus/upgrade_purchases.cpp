@@ -55,14 +55,8 @@ void MenuManager::SpeedUp() { Purchase(Prefs(), upgradeCards, kSpeed); }
 
 void MenuManager::LaserUp() { Purchase(Prefs(), upgradeCards, kLaser); }
 
-int32_t MenuManager::getPowerUpCoin(int32_t nextPower) const {
-  return UpgradeCost(nextPower);
-}
-int32_t MenuManager::getSpeedUpCoin(int32_t nextSpeed) const {
-  return UpgradeCost(nextSpeed);
-}
-int32_t MenuManager::getLaserUpCoin(int32_t nextLaser) const {
-  return UpgradeCost(nextLaser);
-}
+int32_t MenuManager::getPowerUpCoin(int32_t nextPower) const { return UpgradeCost(nextPower); }
+int32_t MenuManager::getSpeedUpCoin(int32_t nextSpeed) const { return UpgradeCost(nextSpeed); }
+int32_t MenuManager::getLaserUpCoin(int32_t nextLaser) const { return UpgradeCost(nextLaser); }
 
 }  // namespace sky

@@ -3,10 +3,9 @@
 // of its descendants, and names operations to call at given moments. Scenes build clips in
 // code; keys and events are listed in time order.
 
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace sky {
 

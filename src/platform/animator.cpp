@@ -15,8 +15,7 @@ Animator::~Animator() {
 
 bool Animator::Knows(std::string_view name) const {
   if (controller && controller->parameter == name) return true;
-  Log::Write("Animator on '" + GetNode().Name() + "' has no parameter '" + std::string(name) +
-             "'");
+  Log::Write("Animator on '" + GetNode().Name() + "' has no parameter '" + std::string(name) + "'");
   return false;
 }
 
@@ -53,7 +52,7 @@ void Animator::Step() {
   } else if (clip_ && !done_) {
     const Time& time = GetTime();
     Advance(controller->time_mode == AnimatorTimeMode::kScaled ? time.delta_time
-                                                                 : time.unscaled_delta_time);
+                                                               : time.unscaled_delta_time);
   }
 }
 

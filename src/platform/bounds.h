@@ -4,10 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/glm.hpp>
 #include <limits>
 #include <optional>
-
-#include <glm/glm.hpp>
 namespace sky {
 
 struct Bounds {

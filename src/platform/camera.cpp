@@ -1,7 +1,6 @@
 #include "platform/camera.h"
 
 #include <cmath>
-
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 

@@ -61,12 +61,8 @@ void Collider::Awake() {
   joined_ = true;
 }
 
-void Collider::OnEnable() {
-  GetWorld().GetPhysics().SetLive(*this, true);
-}
+void Collider::OnEnable() { GetWorld().GetPhysics().SetLive(*this, true); }
 
-void Collider::OnDisable() {
-  GetWorld().GetPhysics().SetLive(*this, false);
-}
+void Collider::OnDisable() { GetWorld().GetPhysics().SetLive(*this, false); }
 
 }  // namespace sky

@@ -5,7 +5,6 @@
 // its node's) reach the physics as they happen.
 
 #include <cstdint>
-
 #include <glm/glm.hpp>
 
 #include "platform/bounds.h"
@@ -58,8 +57,8 @@ class Collider final : public Component {
   mutable Bounds bounds_;
   mutable uint32_t bounds_version_ = 0;
   mutable bool bounds_known_ = false;
-  uint32_t id_ = 0;    // order of joining; orders pairs and ties
-  uint32_t slot_ = 0;  // where the physics keeps it
+  uint32_t id_ = 0;                   // order of joining; orders pairs and ties
+  uint32_t slot_ = 0;                 // where the physics keeps it
   Collider* next_on_node_ = nullptr;  // a list through the node's colliders: no heap memory
   bool joined_ = false;
 };

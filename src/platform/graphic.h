@@ -3,9 +3,8 @@
 // tests to read; the desktop renderer draws them in their element's rectangle.
 
 #include <algorithm>
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "platform/component.h"
 #include "platform/visuals.h"

@@ -173,8 +173,7 @@ Button* FindButton(World& world, std::string_view operation) {
   return found;
 }
 
-Button* TopmostReachableButton(World& world,
-                               const std::function<bool(const Button&)>& wanted) {
+Button* TopmostReachableButton(World& world, const std::function<bool(const Button&)>& wanted) {
   if (world.IsSuspended()) return nullptr;
   Button* found = nullptr;
   const InterfaceSystem& interface = world.Interface();

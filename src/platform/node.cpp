@@ -67,8 +67,10 @@ void Node::RefreshActive(bool parent_active) {
   active_in_hierarchy_ = now;
   InterfaceChanged();
   if (!world_.building_ && IsAlive()) {
-    if (now) world_.NodeActivated(*this);
-    else world_.NodeDeactivated(*this);
+    if (now)
+      world_.NodeActivated(*this);
+    else
+      world_.NodeDeactivated(*this);
   }
   // By index: a life-cycle hook may add children.
   for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActive(active_in_hierarchy_);

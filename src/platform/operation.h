@@ -19,5 +19,7 @@ using OperationTable = std::span<const Operation>;
 }  // namespace sky
 
 // One entry of a component's operation table: SKY_OPERATION(GameManager, LvlUpDisable).
-#define SKY_OPERATION(Class, Name) \
-  ::sky::Operation { #Name, [](::sky::Component& c) { static_cast<Class&>(c).Name(); } }
+#define SKY_OPERATION(Class, Name)                                     \
+  ::sky::Operation {                                                   \
+#Name, [](::sky::Component & c) { static_cast<Class&>(c).Name(); } \
+  }

@@ -193,8 +193,6 @@ void Physics::SetTrigger(const Collider& collider, bool trigger) {
   proxies_[collider.slot_].trigger = trigger;
 }
 
-void Physics::Moved(const Collider& collider) {
-  proxies_[collider.slot_].moved = true;
-}
+void Physics::Moved(const Collider& collider) { proxies_[collider.slot_].moved = true; }
 
 }  // namespace sky

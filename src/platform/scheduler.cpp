@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <new>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "platform/component.h"
 #include "platform/log.h"
@@ -191,8 +191,10 @@ void Scheduler::Finish(SequenceState* s) {
     --live_;
   }
   if (Component* owner = s->owner) {
-    if (s->owner_prev) s->owner_prev->owner_next = s->owner_next;
-    else owner->sequences_ = s->owner_next;
+    if (s->owner_prev)
+      s->owner_prev->owner_next = s->owner_next;
+    else
+      owner->sequences_ = s->owner_next;
     if (s->owner_next) s->owner_next->owner_prev = s->owner_prev;
     s->owner = nullptr;
   }
@@ -201,8 +203,8 @@ void Scheduler::Finish(SequenceState* s) {
 
 void Scheduler::Report(SequenceState& s, const char* what) {
   Log::WriteFailure("Sequence of " + TypeNameOf(*s.owner) + " on '" + s.owner->GetNode().Name() +
-                    "' failed: " + what + " (started at " + std::string(s.origin.FileName()) +
-                    ":" + std::to_string(s.origin.line) + ")");
+                    "' failed: " + what + " (started at " + std::string(s.origin.FileName()) + ":" +
+                    std::to_string(s.origin.line) + ")");
 }
 
 // A predicate that throws ends its sequence with a failure log, as a failing step does.
@@ -221,12 +223,16 @@ bool Scheduler::TestCondition(SequenceState& s) {
 bool Scheduler::Ready(SequenceState& s) {
   if (s.suspended_frame >= time_.frame_count) return false;  // never in the frame it waited
   switch (s.kind) {
-    case WaitKind::kNextFrame: return true;
-    case WaitKind::kScaled: return time_.time >= s.until;
-    case WaitKind::kRealtime: return time_.realtime >= s.until;
+    case WaitKind::kNextFrame:
+      return true;
+    case WaitKind::kScaled:
+      return time_.time >= s.until;
+    case WaitKind::kRealtime:
+      return time_.realtime >= s.until;
     case WaitKind::kCondition:
       return TestCondition(s);
-    case WaitKind::kEndOfFrame: return true;
+    case WaitKind::kEndOfFrame:
+      return true;
   }
   return false;
 }
@@ -241,8 +247,10 @@ void Scheduler::RunFrameWaits() {
       continue;
     }
     s->in_list = false;
-    if (s->handle) Resume(s);
-    else Recycle(s);
+    if (s->handle)
+      Resume(s);
+    else
+      Recycle(s);
   }
   // Sequences that waited again while this list was walked were appended past `count`.
   const auto appended = frame_waits_.begin() + static_cast<std::ptrdiff_t>(count);
@@ -262,8 +270,10 @@ void Scheduler::RunEndOfFrame() {
   end_of_frame_running_.swap(end_of_frame_);
   for (SequenceState* s : end_of_frame_running_) {
     s->in_list = false;
-    if (s->handle) Resume(s);
-    else Recycle(s);
+    if (s->handle)
+      Resume(s);
+    else
+      Recycle(s);
   }
   end_of_frame_running_.clear();
 }

@@ -22,10 +22,14 @@ float Loudness(const Envelope& e, float t, float seconds) {
 float Wave(Waveform wave, double phase) {
   const float p = static_cast<float>(phase);
   switch (wave) {
-    case Waveform::kSine: return std::sin(2.0f * std::numbers::pi_v<float> * p);
-    case Waveform::kSquare: return p < 0.5f ? 1.0f : -1.0f;
-    case Waveform::kTriangle: return p < 0.5f ? 4.0f * p - 1.0f : 3.0f - 4.0f * p;
-    case Waveform::kSaw: return 2.0f * p - 1.0f;
+    case Waveform::kSine:
+      return std::sin(2.0f * std::numbers::pi_v<float> * p);
+    case Waveform::kSquare:
+      return p < 0.5f ? 1.0f : -1.0f;
+    case Waveform::kTriangle:
+      return p < 0.5f ? 4.0f * p - 1.0f : 3.0f - 4.0f * p;
+    case Waveform::kSaw:
+      return 2.0f * p - 1.0f;
   }
   return 0.0f;
 }
@@ -40,8 +44,8 @@ AudioClip Tone(const ToneSpec& spec) {
   for (size_t i = 0; i < clip.samples.size(); ++i) {
     const float t = static_cast<float>(i) / kSynthRate;
     const float hz = spec.start_hz + (spec.end_hz - spec.start_hz) * (t / spec.seconds);
-    clip.samples[i] = spec.volume * Loudness(spec.envelope, t, spec.seconds) *
-                      Wave(spec.wave, phase);
+    clip.samples[i] =
+        spec.volume * Loudness(spec.envelope, t, spec.seconds) * Wave(spec.wave, phase);
     phase += static_cast<double>(hz) / kSynthRate;
     phase -= std::floor(phase);
   }

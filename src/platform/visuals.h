@@ -3,10 +3,9 @@
 // Headless runs keep all of their state so that tests can read it; the desktop renderer
 // draws it.
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
-
-#include <glm/glm.hpp>
 
 #include "platform/component.h"
 

@@ -27,13 +27,9 @@ World::~World() {
   while (!roots_.empty()) roots_.pop_back();
 }
 
-Random& World::Rng() const {
-  return Require(services_.random, "random service");
-}
+Random& World::Rng() const { return Require(services_.random, "random service"); }
 
-PreferenceStore& World::Prefs() const {
-  return Require(services_.prefs, "preference store");
-}
+PreferenceStore& World::Prefs() const { return Require(services_.prefs, "preference store"); }
 
 void World::Tick(double real_dt) {
   if (suspended_) {
@@ -280,7 +276,7 @@ void World::ForgetCamera(Camera& camera) { std::erase(cameras_, &camera); }
 
 void World::ReportFailure(Component& component, std::string_view call, std::string_view what) {
   Log::WriteFailure(TypeNameOf(component) + "." + std::string(call) + " failed on '" +
-             component.GetNode().Name() + "': " + std::string(what));
+                    component.GetNode().Name() + "': " + std::string(what));
 }
 
 }  // namespace sky

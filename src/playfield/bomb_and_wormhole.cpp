@@ -19,9 +19,7 @@ constexpr float kFuseSeconds = 0.1f;
 constexpr float kExplosionSeconds = 1.0f;
 constexpr float kWormHoleSeconds = 10.0f;
 
-Node& Part(const Node& bomb, BombPart part) {
-  return bomb.Child(Index(part));
-}
+Node& Part(const Node& bomb, BombPart part) { return bomb.Child(Index(part)); }
 
 // Shows the bomb whole (its two visible parts) or shattered (its explosion).
 void ShowBombWhole(const Node& bomb, bool whole) {
@@ -41,7 +39,8 @@ Sequence Floor::BombExplode(Node* bomb) {
   Node& row = Require(node.Parent(), "bomb row");
   Part(node, BombPart::kExplosion).SetActive(true);
   node.RequireComponent<Collider>().SetEnabled(false);
-  if (GameManager::Current().soundV == 1) Require(GameManager::Current().sound_bombexplode, "sound_bombexplode").Play();
+  if (GameManager::Current().soundV == 1)
+    Require(GameManager::Current().sound_bombexplode, "sound_bombexplode").Play();
   co_await WaitSeconds{kFuseSeconds};
 
   ShowBombWhole(node, false);

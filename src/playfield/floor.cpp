@@ -41,16 +41,13 @@ std::string FloatText(float value) {
   return std::string(buffer, result.ptr);
 }
 
-
 // What the pointer's screen position lies over, if anything.
 std::optional<RaycastHit> CastPointer(World& world) {
   const Camera& camera = Require(world.MainCamera(), "main camera");
   return world.GetPhysics().Raycast(camera.ScreenPointToRay(world.GetPointer().position));
 }
 
-Node& HitNode(const RaycastHit& hit) {
-  return hit.collider->GetNode();
-}
+Node& HitNode(const RaycastHit& hit) { return hit.collider->GetNode(); }
 
 // The last of the first guns under `guns` that stands in `lane`, or null.
 Gun* GunInLane(const Node& guns, int32_t lane) {

@@ -23,15 +23,20 @@ void Gun::EndAnimations() {
   animator.apply_root_motion = true;
   const glm::vec3 at = node.LocalPosition();
   LogLine()
-      .Add("gunname=").Add(node.Name()).Add("  tra=(").Add(at.x).Add(" , ").Add(at.y)
-      .Add(" , ").Add(at.z).Add(")")
+      .Add("gunname=")
+      .Add(node.Name())
+      .Add("  tra=(")
+      .Add(at.x)
+      .Add(" , ")
+      .Add(at.y)
+      .Add(" , ")
+      .Add(at.z)
+      .Add(")")
       .Write();
   inAnimation = false;
 }
 
-void Gun::applyroottrue() {
-  GetNode().RequireComponent<Animator>().apply_root_motion = true;
-}
+void Gun::applyroottrue() { GetNode().RequireComponent<Animator>().apply_root_motion = true; }
 
 OperationTable Gun::Operations() const {
   static constexpr Operation kOperations[] = {SKY_OPERATION(Gun, EndAnimations),

@@ -132,9 +132,9 @@ Node& BuildBulletLanes(World& world, const SceneLook& look, std::array<Node*, kL
     Node& stream = lanes.AddChild("Lane" + std::to_string(lane + 1));
     stream.SetLocalPosition({kSignHome[lane].x, 0.0f, kSignHome[lane].z});
     for (int i = 0; i < kBulletsPerLane; ++i) {
-      Node& bullet = AddMesh(stream, "Bullet" + std::to_string(i), MeshShape::kSphere,
-                             look.bullet[0], {0.0f, kBulletSpacing * static_cast<float>(i), 0.0f},
-                             kBulletSize);
+      Node& bullet =
+          AddMesh(stream, "Bullet" + std::to_string(i), MeshShape::kSphere, look.bullet[0],
+                  {0.0f, kBulletSpacing * static_cast<float>(i), 0.0f}, kBulletSize);
       bullet.SetTag("Bullet");
       bullet.AddComponent<Bullet>();
       AddBoxCollider(bullet, glm::vec3(0.0f), glm::vec3(1.0f), false);  // the node's scale

@@ -4,10 +4,7 @@
 #include "platform/scene_error.h"
 
 namespace sky {
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 void DebugSetter::BulletSpeed() { GameManager::Current().BulletSpeed(field); }
 void DebugSetter::BtnSpeedSet() { GameManager::Current().BtnSpeedSet(field); }

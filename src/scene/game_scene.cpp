@@ -47,8 +47,8 @@ void WirePlayfield(GameManager& gm, const Playfield& playfield) {
 void BuildStrikeWarning(World& world, const SceneLook& look) {
   Node& node = world.CreateNode("StrikeWarning");
   auto& warning = node.AddComponent<StrikeWarning>();
-  warning.pad = &AddMesh(node, "Pad", MeshShape::kBox, look.strike_warning, glm::vec3(0.0f),
-                         warning.size);
+  warning.pad =
+      &AddMesh(node, "Pad", MeshShape::kBox, look.strike_warning, glm::vec3(0.0f), warning.size);
   warning.pad->SetActive(false);
 }
 

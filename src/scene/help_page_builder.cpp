@@ -33,18 +33,22 @@ struct Section {
 };
 
 constexpr Section kSections[] = {
-    {"MOUSE", "Drag from the pad under a gun to another lane's pad.\n"
-              "Click a bomb or a wormhole to set it off.\n"
-              "Click the buttons."},
-    {"TOUCH", "The same with a finger: drag a gun from pad to pad,\n"
-              "tap a bomb, a wormhole or a button."},
-    {"KEYBOARD", "1 2 3: pick a gun's lane, then the lane to go to.\n"
-                 "Left, Right: move the picked gun. Up, Down: other gun.\n"
-                 "Enter, Space: main button. Esc: pause, resume, back.\n"
-                 "M: sound. F11: full screen."},
-    {"GAMEPAD", "D-pad or stick left, right: move the picked gun.\n"
-                "D-pad up, down: the other gun.\n"
-                "A: main button. B, Start: pause, resume, back."},
+    {"MOUSE",
+     "Drag from the pad under a gun to another lane's pad.\n"
+     "Click a bomb or a wormhole to set it off.\n"
+     "Click the buttons."},
+    {"TOUCH",
+     "The same with a finger: drag a gun from pad to pad,\n"
+     "tap a bomb, a wormhole or a button."},
+    {"KEYBOARD",
+     "1 2 3: pick a gun's lane, then the lane to go to.\n"
+     "Left, Right: move the picked gun. Up, Down: other gun.\n"
+     "Enter, Space: main button. Esc: pause, resume, back.\n"
+     "M: sound. F11: full screen."},
+    {"GAMEPAD",
+     "D-pad or stick left, right: move the picked gun.\n"
+     "D-pad up, down: the other gun.\n"
+     "A: main button. B, Start: pause, resume, back."},
 };
 
 void AddSection(Node& panel, const Section& section, int index) {
@@ -67,8 +71,7 @@ void BuildHelpPage(Node& canvas, const MenuManager& menu) {
   Button& close = AddButton(panel, "CloseButton", "BACK", help, "HideHelp", kCloseButton);
   close.answers_confirm = close.answers_back = true;
   for (Node* opener : {menu.menuPanel, menu.pausePanel}) {
-    AddButton(Require(opener, "menu panel"), "HelpButton", "HELP", help, "ShowHelp",
-              kHelpButton);
+    AddButton(Require(opener, "menu panel"), "HelpButton", "HELP", help, "ShowHelp", kHelpButton);
   }
 }
 

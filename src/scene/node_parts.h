@@ -1,9 +1,8 @@
 #pragma once
 // Small helpers that add the usual pieces of a scene node.
 
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "platform/node.h"
 #include "platform/scene_error.h"

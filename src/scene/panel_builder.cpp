@@ -147,8 +147,9 @@ constexpr Placement kEntryNamePlace{{200.0f, 40.0f}, kTop, {0.0f, -30.0f}};
 void AddUpgradeEntry(Node& panel, int index, MenuManager& menu) {
   const UpgradeEntry& entry = kUpgradeEntries[static_cast<size_t>(index)];
   // The cards' look follows the coins (UpgradeCards, on the level-up panel).
-  Node& card = AddElement(panel, entry.name,
-                          {kEntrySize, kCentre, {kEntryPitch * static_cast<float>(index - 1), 0.0f}});
+  Node& card =
+      AddElement(panel, entry.name,
+                 {kEntrySize, kCentre, {kEntryPitch * static_cast<float>(index - 1), 0.0f}});
   const auto slot = static_cast<size_t>(index);
   Require(menu.upgradeCards, "upgradeCards").faces[slot] = &AddImage(card, kCardFace);
   MakeButton(card, menu, entry.operation);

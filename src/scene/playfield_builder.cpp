@@ -1,8 +1,7 @@
 #include "scene/playfield_builder.h"
 
-#include <string>
-
 #include <glm/gtc/quaternion.hpp>
+#include <string>
 
 #include "platform/animator.h"
 #include "platform/camera.h"
@@ -45,9 +44,9 @@ void BuildFloorButtons(Node& floor_node, const SceneLook& look) {
   Node& buttons = floor_node.AddChild("FloorButtons");
   for (int lane = 1; lane <= kLaneCount; ++lane) {
     const glm::vec3 rest = kGunRest[lane - 1];
-    Node& button = AddMesh(buttons, "FloorBtn" + std::to_string(lane), MeshShape::kBox,
-                           look.floor_button, {rest.x, kFloorButtonHeight, rest.z},
-                           kFloorButtonSize);
+    Node& button =
+        AddMesh(buttons, "FloorBtn" + std::to_string(lane), MeshShape::kBox, look.floor_button,
+                {rest.x, kFloorButtonHeight, rest.z}, kFloorButtonSize);
     button.SetTag("Floor");
     button.AddComponent<FloorBtn>().number = lane;
     AddBoxCollider(button, glm::vec3(0.0f), glm::vec3(1.0f), false);  // the node's scale

@@ -43,9 +43,10 @@ ControllerRef GunBodyController() {
   wobble.name = "GunWobble";
   wobble.length = kWobbleSeconds;
   wobble.loop = true;
-  wobble.positions = {{"", {{0.0f, glm::vec3(0.0f)},
-                            {kWobbleSeconds * 0.5f, kWobbleLift},
-                            {kWobbleSeconds, glm::vec3(0.0f)}}}};
+  wobble.positions = {{"",
+                       {{0.0f, glm::vec3(0.0f)},
+                        {kWobbleSeconds * 0.5f, kWobbleLift},
+                        {kWobbleSeconds, glm::vec3(0.0f)}}}};
   AnimationClip rest;
   rest.name = "GunRest";
   rest.length = 0.0f;
@@ -73,7 +74,8 @@ ControllerRef RocketController() {
   AnimationClip clip;
   clip.name = "RocketStrike";
   clip.length = kRocketEndSeconds;
-  const PositionTrack flight{"", {{0.0f, glm::vec3(0.0f)}, {kRocketImpactSeconds, kRocketImpactOffset}}};
+  const PositionTrack flight{
+      "", {{0.0f, glm::vec3(0.0f)}, {kRocketImpactSeconds, kRocketImpactOffset}}};
   PositionTrack body = flight;
   body.path = kRocketBodyName;
   PositionTrack trail = flight;
@@ -99,10 +101,10 @@ ClipRef UpgradeSlide(std::string name, glm::vec3 from, glm::vec3 to, float secon
 ControllerRef UpgradePanelController() {
   AnimatorController controller;
   controller.time_mode = AnimatorTimeMode::kRealtime;
-  controller.clips[kUpgradeShownState] = UpgradeSlide("UpgradeIn", kUpgradePanelHidden,
-                                                      kUpgradePanelShown, kUpgradeSlideSeconds);
-  controller.clips[kUpgradeHiddenState] = UpgradeSlide("UpgradeOut", kUpgradePanelShown,
-                                                       kUpgradePanelHidden, kUpgradeSlideSeconds);
+  controller.clips[kUpgradeShownState] =
+      UpgradeSlide("UpgradeIn", kUpgradePanelHidden, kUpgradePanelShown, kUpgradeSlideSeconds);
+  controller.clips[kUpgradeHiddenState] =
+      UpgradeSlide("UpgradeOut", kUpgradePanelShown, kUpgradePanelHidden, kUpgradeSlideSeconds);
   // A scene load starts with the panel out of sight, not sliding out.
   controller.on_enable =
       UpgradeSlide("UpgradeHidden", kUpgradePanelHidden, kUpgradePanelHidden, 0.0f);

@@ -4,7 +4,6 @@
 // a vertical wall of sign rows at the back; the guns stand on the floor in front of it.
 
 #include <array>
-
 #include <glm/glm.hpp>
 
 #include "playfield/lane_positions.h"

@@ -4,7 +4,6 @@
 // bullets fly at full speed where the colours match.
 
 #include <array>
-
 #include <glm/glm.hpp>
 
 #include "platform/visuals.h"
@@ -15,11 +14,11 @@ inline constexpr int kKinds = 2;
 
 struct SceneLook {
   // By sign kind and gun type, from 1: entry 0 for kind (type) 1.
-  std::array<MaterialRef, kKinds> kind_glow;    // particle effects around the signs
-  std::array<MaterialRef, kKinds> gun_finish;   // the guns' barrels
-  std::array<MaterialRef, kKinds> bullet;       // the bullets, by the firing gun's type
-  std::array<SpriteRef, kKinds> sign_shape;     // the picture on a sign's count label
-  std::array<glm::vec4, kKinds> kind_colour;    // the same colours for interface elements
+  std::array<MaterialRef, kKinds> kind_glow;   // particle effects around the signs
+  std::array<MaterialRef, kKinds> gun_finish;  // the guns' barrels
+  std::array<MaterialRef, kKinds> bullet;      // the bullets, by the firing gun's type
+  std::array<SpriteRef, kKinds> sign_shape;    // the picture on a sign's count label
+  std::array<glm::vec4, kKinds> kind_colour;   // the same colours for interface elements
 
   MaterialRef sign_body;
   MaterialRef sign_break;

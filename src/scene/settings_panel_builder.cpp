@@ -24,9 +24,7 @@ constexpr float kFirstRowY = 150.0f;
 constexpr float kRowPitch = 100.0f;
 constexpr glm::vec2 kWideButton{440.0f, 84.0f};
 
-float RowY(int row) {
-  return kFirstRowY - kRowPitch * static_cast<float>(row);
-}
+float RowY(int row) { return kFirstRowY - kRowPitch * static_cast<float>(row); }
 
 void AddLabel(Node& panel, const char* caption, int row) {
   AddText(panel, std::string(caption) + "Label", caption, kFont,

@@ -66,8 +66,7 @@ AudioClip UfoDestroy() {
 
 AudioClip Rocket() {
   const AudioClip whoosh = Noise({1.4f, 0.25f, {0.6f, 0.2f, 0.0f}, 11});
-  const AudioClip whine =
-      Tone({1.4f, 1200.0f, 300.0f, Waveform::kSaw, 0.12f, {0.3f, 0.2f, 0.0f}});
+  const AudioClip whine = Tone({1.4f, 1200.0f, 300.0f, Waveform::kSaw, 0.12f, {0.3f, 0.2f, 0.0f}});
   const MixPart parts[] = {{&whoosh, 0.0f, 1.0f}, {&whine, 0.0f, 1.0f}};
   return MixClips(parts);
 }
@@ -77,9 +76,9 @@ AudioClip InRunMusic() {
   constexpr float kBeat = 0.2f;
   const AudioClip bass = Melody({kC3, kC3, kA3, kA3, kF3, kF3, kG3, kG3}, kBeat * 2.0f,
                                 Waveform::kTriangle, kMusicVolume * 1.5f);
-  const AudioClip arp = Melody({kC4, kE4, kG4, kC5, kA3, kC4, kE4, kA4, kF3, kA3, kC4, kF4, kG3,
-                                kC4, kE4, kG4},
-                               kBeat, Waveform::kSquare, kMusicVolume * 0.5f);
+  const AudioClip arp =
+      Melody({kC4, kE4, kG4, kC5, kA3, kC4, kE4, kA4, kF3, kA3, kC4, kF4, kG3, kC4, kE4, kG4},
+             kBeat, Waveform::kSquare, kMusicVolume * 0.5f);
   const MixPart parts[] = {{&bass, 0.0f, 1.0f}, {&arp, 0.0f, 1.0f}};
   return MixClips(parts);
 }
@@ -94,8 +93,8 @@ SoundBank MakeSoundBank() {
   bank.game_over = Share(Melody({kA4, kF4, kE4, kC4}, 0.3f, Waveform::kTriangle, kEffectVolume));
   bank.level_up = Share(Melody({kC5, kE5, kG5, kC6, kG5, kC6}, 0.09f, Waveform::kSquare, 0.3f));
   bank.ufo_destroy = Share(UfoDestroy());
-  bank.menu = Share(Melody({kE4, kG4, kC5, kG4, kA4, kC5, kE5, kC5}, 0.4f, Waveform::kTriangle,
-                           kMusicVolume));
+  bank.menu = Share(
+      Melody({kE4, kG4, kC5, kG4, kA4, kC5, kE5, kC5}, 0.4f, Waveform::kTriangle, kMusicVolume));
   bank.bg = Share(InRunMusic());
   bank.rocket = Share(Rocket());
   return bank;

@@ -3,10 +3,9 @@
 // sizes are canvas units (a 720 x 1280 reference screen); an anchor is a point of the
 // parent's rectangle from (0, 0), bottom left, to (1, 1), top right.
 
+#include <glm/glm.hpp>
 #include <string>
 #include <string_view>
-
-#include <glm/glm.hpp>
 
 #include "platform/ui.h"
 

@@ -37,13 +37,9 @@ TextMesh& CountLabel(const FloatingSign& sign) {
   return sign.Part(SignPart::kCountLabel).RequireComponent<TextMesh>();
 }
 
-Node& LaserFlash() {
-  return Require(GameManager::Current().LaserBeam, "LaserBeam").Child(0);
-}
+Node& LaserFlash() { return Require(GameManager::Current().LaserBeam, "LaserBeam").Child(0); }
 
-Node& FlashNode(const Weak<Node>& flash) {
-  return Require(flash.Get(), "laser flash");
-}
+Node& FlashNode(const Weak<Node>& flash) { return Require(flash.Get(), "laser flash"); }
 
 void SetFlashOpacity(const Weak<Node>& flash, float opacity) {
   FlashNode(flash).RequireComponent<SpriteRenderer>().color = {kFlashRed, 0.0f, kFlashBlue,
@@ -52,18 +48,14 @@ void SetFlashOpacity(const Weak<Node>& flash, float opacity) {
 
 }  // namespace
 
-Node& FloatingSign::Part(SignPart part) const {
-  return GetNode().Child(Index(part));
-}
+Node& FloatingSign::Part(SignPart part) const { return GetNode().Child(Index(part)); }
 
 bool FloatingSign::Armed() const {
   return GetNode().ActiveSelf() &&
          Part(SignPart::kBeam).Child(Index(BeamPart::kArmedMarker)).ActiveSelf();
 }
 
-bool FloatingSign::Breaking() const {
-  return Part(SignPart::kBreakEffect).ActiveSelf();
-}
+bool FloatingSign::Breaking() const { return Part(SignPart::kBreakEffect).ActiveSelf(); }
 
 void FloatingSign::Reset() {
   GameManager& gm = GameManager::Current();
@@ -178,9 +170,7 @@ Sequence FloatingSign::LaserBeamOnOfff() {
   FlashNode(flash).SetActive(false);
 }
 
-void FloatingSign::LaserBeamChildOff() {
-  LaserFlash().SetActive(false);
-}
+void FloatingSign::LaserBeamChildOff() { LaserFlash().SetActive(false); }
 
 OperationTable FloatingSign::Operations() const {
   static constexpr Operation kOperations[] = {

@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kDestructionChild = 2;
 
-
 // Children 0 and 1 are the rocket itself, shown until the impact.
 void ShowRocketBody(const Node& rocket, bool shown) {
   rocket.Child(0).SetActive(shown);
@@ -38,9 +37,7 @@ void RocketCode::DisableChildrens() {
   }
 }
 
-void RocketCode::ActiveDesObj() {
-  GetNode().Child(kDestructionChild).SetActive(true);
-}
+void RocketCode::ActiveDesObj() { GetNode().Child(kDestructionChild).SetActive(true); }
 
 void RocketCode::GameOverCheck() {
   Log::Write("GameOverCheck()");

@@ -16,10 +16,7 @@ namespace {
 // The run ends this long after the last gun is knocked out, so the beam can be seen.
 constexpr float kGameOverDelay = 0.5f;
 
-
-Node& SignOf(const UFOBeam& beam) {
-  return Require(beam.GetNode().Parent(), "beam's sign");
-}
+Node& SignOf(const UFOBeam& beam) { return Require(beam.GetNode().Parent(), "beam's sign"); }
 
 // The lane of a sign by its local x: the side lanes lie beyond ±1.
 int32_t LaneAt(float x) {

@@ -114,9 +114,7 @@ struct EndCase {
   bool reloads;
 };
 
-void PrintTo(const EndCase& c, std::ostream* os) {
-  *os << c.name;
-}
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 
 class GoogleInterstitialAdsEnd : public ::testing::TestWithParam<EndCase> {};
 

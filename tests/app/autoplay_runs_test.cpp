@@ -11,7 +11,8 @@
 namespace sky {
 namespace {
 
-std::string Summary(const std::vector<RunRecord>& runs, const std::optional<RunRecord>& unfinished) {
+std::string Summary(const std::vector<RunRecord>& runs,
+                    const std::optional<RunRecord>& unfinished) {
   std::ostringstream out;
   PrintRunSummary(out, runs, unfinished);
   return out.str();
@@ -19,11 +20,12 @@ std::string Summary(const std::vector<RunRecord>& runs, const std::optional<RunR
 
 // Min, median (the middle two averaged for an even count) and max, in any order of runs.
 TEST(AutoplayRuns, TheSummaryGivesMinMedianAndMaxOfEachFigure) {
-  EXPECT_EQ(Summary({{3, 40, 95.14}, {1, 10, 30.0}, {6, 200, 301.25}, {2, 15, 61.06}}, std::nullopt),
-            "runs ended: 4\n"
-            "levels reached: min 1 / median 2.5 / max 6\n"
-            "coins earned: min 10 / median 27.5 / max 200\n"
-            "run length (game seconds): min 30 / median 78.1 / max 301.3\n");
+  EXPECT_EQ(
+      Summary({{3, 40, 95.14}, {1, 10, 30.0}, {6, 200, 301.25}, {2, 15, 61.06}}, std::nullopt),
+      "runs ended: 4\n"
+      "levels reached: min 1 / median 2.5 / max 6\n"
+      "coins earned: min 10 / median 27.5 / max 200\n"
+      "run length (game seconds): min 30 / median 78.1 / max 301.3\n");
   EXPECT_EQ(Summary({{4, 7, 12.0}}, RunRecord{11, 900, 3600.04}),
             "runs ended: 1\n"
             "levels reached: min 4 / median 4 / max 4\n"

@@ -21,14 +21,10 @@ TEST(AutoplayShopping, BuysTheCheapestAffordableCardInItsOrderOfTies) {
     Sight sight;
     const char* expected;  // null: nothing to buy
   } cases[] = {
-      {Panel(300, 100, 100, 100), "PowerUp"},
-      {Panel(300, 200, 100, 100), "LaserUp"},
-      {Panel(300, 200, 100, 200), "SpeedUp"},
-      {Panel(100, 100, 200, 300), "PowerUp"},
-      {Panel(250, 300, 200, 300), "SpeedUp"},
-      {Panel(99, 100, 100, 100), nullptr},
-      {Panel(0, 0, 100, 100), "PowerUp"},
-      {Panel(1000, 100, 100, 100, false), nullptr},
+      {Panel(300, 100, 100, 100), "PowerUp"}, {Panel(300, 200, 100, 100), "LaserUp"},
+      {Panel(300, 200, 100, 200), "SpeedUp"}, {Panel(100, 100, 200, 300), "PowerUp"},
+      {Panel(250, 300, 200, 300), "SpeedUp"}, {Panel(99, 100, 100, 100), nullptr},
+      {Panel(0, 0, 100, 100), "PowerUp"},     {Panel(1000, 100, 100, 100, false), nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sight.coins);

@@ -13,8 +13,8 @@
 #include "helpers/file_bytes.h"
 #include "helpers/local_https_record_server.h"
 #include "helpers/run_skylanes.h"
-#include "helpers/test_servers.h"
 #include "helpers/temp_dir.h"
+#include "helpers/test_servers.h"
 
 namespace sky {
 namespace {
@@ -44,10 +44,9 @@ TEST(CommandLine, BadOptionsExitWithCodeTwoNamingTheOptionAndWriteNothing) {
   std::fclose(std::fopen(file.c_str(), "w"));
   const std::string data = " --data-dir " + (dir.path() / "d").string();
   // Numbers are decimal, whole where whole ones are asked for, and in range.
-  for (const std::string bad :
-       {"--frames x", "--frames -3", "--frames 0x8", "--frames 1e3", "--frames +5", "--dt 0",
-        "--dt 0x1p-4", "--dt inf", "--seed z", "--seed -1", "--seed 99999999999999999999",
-        "--runs 0", "--nope"}) {
+  for (const std::string bad : {"--frames x", "--frames -3", "--frames 0x8", "--frames 1e3",
+                                "--frames +5", "--dt 0", "--dt 0x1p-4", "--dt inf", "--seed z",
+                                "--seed -1", "--seed 99999999999999999999", "--runs 0", "--nope"}) {
     SCOPED_TRACE(bad);
     const ProcessResult run = RunSkylanes("--headless --autoplay " + bad + data);
     EXPECT_EQ(run.exit_code, 2);
@@ -78,8 +77,8 @@ TEST(CommandLine, HeadlessRunCreatesTheStoreAndTheLog) {
   test::TempDir dir;
   const auto data = dir.path() / "data";
   const auto log = dir.path() / "run.log";
-  const ProcessResult run = RunSkylanes("--headless --frames 600 --data-dir " + data.string() + " --log " +
-                              log.string());
+  const ProcessResult run =
+      RunSkylanes("--headless --frames 600 --data-dir " + data.string() + " --log " + log.string());
   ASSERT_EQ(run.exit_code, 0) << run.output;
   EXPECT_TRUE(std::filesystem::exists(log));
   sqlite3* db = nullptr;
@@ -179,8 +178,9 @@ TEST(CommandLine, PostsTheRecordToTheConfiguredServer) {
                   server.Certificates().caCertificate.string());
   EXPECT_EQ(reached.exit_code, 0);
   EXPECT_NE(reached.output.find("API SetRecord Done!"), std::string::npos) << reached.output;
-  const ProcessResult refused = RunSkylanes(common + " --frames 120 --record-server https://127.0.0.1:" +
-                                            std::to_string(test::ClosedPort()));
+  const ProcessResult refused =
+      RunSkylanes(common + " --frames 120 --record-server https://127.0.0.1:" +
+                  std::to_string(test::ClosedPort()));
   EXPECT_EQ(refused.exit_code, 0);
   EXPECT_NE(refused.output.find("API HttpError"), std::string::npos) << refused.output;
   EXPECT_EQ(RunSkylanes("--headless --record-server http://example.com/").exit_code, 2);

@@ -57,8 +57,8 @@ struct OffscreenProcess {
 TEST(DesktopRunner, ScreenshotWritesTheLastFrameAsPngAtTheWindowsSize) {
   test::TempDir dir;
   const OffscreenProcess offscreen;
-  for (const auto& [size, width, height] : {std::tuple{"", 720, 1280},
-                                             std::tuple{" --size 360x500", 360, 500}}) {
+  for (const auto& [size, width, height] :
+       {std::tuple{"", 720, 1280}, std::tuple{" --size 360x500", 360, 500}}) {
     SCOPED_TRACE(size);
     const auto shot = dir.path() / "shot.png";
     const ProcessResult run =
@@ -101,8 +101,8 @@ TEST(DesktopRunner, WithoutADisplayItSaysSoPointsToHeadlessAndExitsTwo) {
 }
 
 TEST(DesktopRunner, BadWindowOptionsExitTwoNamingTheOption) {
-  for (const std::string bad : {"--size 720", "--size 0x100", "--size 10x-5", "--size axb",
-                                "--max-fps 0", "--max-fps x"}) {
+  for (const std::string bad :
+       {"--size 720", "--size 0x100", "--size 10x-5", "--size axb", "--max-fps 0", "--max-fps x"}) {
     SCOPED_TRACE(bad);
     const ProcessResult run = RunSkylanes(bad);
     EXPECT_EQ(run.exit_code, 2);

@@ -36,9 +36,10 @@ Outcome Play(const std::string& player, uint64_t seed) {
   const std::filesystem::path state = dir.path() / "state.json";
   const std::filesystem::path log = dir.path() / "run.log";
   Outcome outcome;
-  outcome.run = test::RunSkylanes("--headless --frames " + std::to_string(kFrames) + " --seed " +
-                                  std::to_string(seed) + " --data-dir " + (dir.path() / "data").string() +
-                                  " --log " + log.string() + " --state " + state.string() + " " + player);
+  outcome.run =
+      test::RunSkylanes("--headless --frames " + std::to_string(kFrames) + " --seed " +
+                        std::to_string(seed) + " --data-dir " + (dir.path() / "data").string() +
+                        " --log " + log.string() + " --state " + state.string() + " " + player);
   outcome.state = test::ReadFileBytes(state);
   outcome.log = test::ReadFileBytes(log);
   return outcome;
@@ -52,7 +53,8 @@ TEST(Determinism, TheSameSeedAndPlayerGiveTheSameStateAndLogBytes) {
   };
   std::vector<Case> cases;
   for (uint64_t seed = 1; seed <= kAutoplaySeeds; ++seed) cases.push_back({"--autoplay", seed});
-  for (uint64_t seed = 1; seed <= kScriptSeeds; ++seed) cases.push_back({"--input " + script, seed});
+  for (uint64_t seed = 1; seed <= kScriptSeeds; ++seed)
+    cases.push_back({"--input " + script, seed});
   // Every run at once, each in its own process and folder.
   std::vector<std::future<Outcome>> runs;
   for (const Case& c : cases) {

@@ -5,9 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "helpers/prefs_file.h"
 #include "helpers/run_skylanes.h"
@@ -46,9 +45,9 @@ TEST_F(HeadlessRun, AFirstLaunchStoresTheProgressKeysAndStopsAtTheMenu) {
   const ProcessResult run = Run("");
   ASSERT_EQ(run.exit_code, 0) << run.output;
   const std::map<std::string, int> expected{
-      {"ScoreLast", 0},        {"ScoreRecord", 0},      {"Level", 0},
-      {"Coin", 0},             {"BulletPowerLevel", 1}, {"BulletSpeedLevel", 1},
-      {"LaserLevel", 1},       {"Zu4Sound", 1},         {"TutoVars", 0}};
+      {"ScoreLast", 0},  {"ScoreRecord", 0},      {"Level", 0},
+      {"Coin", 0},       {"BulletPowerLevel", 1}, {"BulletSpeedLevel", 1},
+      {"LaserLevel", 1}, {"Zu4Sound", 1},         {"TutoVars", 0}};
   EXPECT_EQ(test::ReadPrefsFile(data / "prefs.db").rows, expected);
 
   const nlohmann::json s = ReadJson(state);
@@ -59,9 +58,9 @@ TEST_F(HeadlessRun, AFirstLaunchStoresTheProgressKeysAndStopsAtTheMenu) {
   EXPECT_EQ(s["timeScale"], 0.0);
   EXPECT_EQ(s["prefs"].size(), expected.size());
   EXPECT_EQ(s["prefs"]["BulletPowerLevel"], 1);
-  for (const char* field : {"Score", "coin", "bulletPowerLevel", "bulletSpeedLevel", "laserLevel",
-                            "bulletDamage", "UfoNumber", "UfoDestroyed", "speed", "signMin",
-                            "signMax", "signKindsNumber", "soundV"}) {
+  for (const char* field :
+       {"Score", "coin", "bulletPowerLevel", "bulletSpeedLevel", "laserLevel", "bulletDamage",
+        "UfoNumber", "UfoDestroyed", "speed", "signMin", "signMax", "signKindsNumber", "soundV"}) {
     EXPECT_TRUE(s[field].is_number_integer()) << field;
   }
   for (const char* flag : {"tuto_1_move", "tuto_2_bomb", "tuto_3_time", "tuto_4_rocket"}) {
@@ -102,8 +101,7 @@ TEST_F(HeadlessRun, AdsOffMeansNoInterstitialEverLoads) {
   for (const bool on : {true, false}) {
     SCOPED_TRACE(on);
     std::filesystem::remove(log);
-    const ProcessResult run =
-        Run("--log " + log.string() + (on ? " --ads on" : " --ads off"), 90);
+    const ProcessResult run = Run("--log " + log.string() + (on ? " --ads on" : " --ads off"), 90);
     ASSERT_EQ(run.exit_code, 0) << run.output;
     std::ifstream in(log);
     const std::string lines((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

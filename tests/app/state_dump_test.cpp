@@ -19,11 +19,11 @@ TEST_F(StateDumpTest, NamesTheGameManagersFieldsThenTheTimeScaleAndEveryPreferen
   std::vector<std::string> keys;
   for (const auto& [key, value] : state.items()) keys.push_back(key);
   const std::vector<std::string> expected{
-      "Level",       "Score",       "coin",          "bulletPowerLevel", "bulletSpeedLevel",
-      "laserLevel",  "bulletDamage", "bulletSpeed",  "laserDamage",      "UfoNumber",
-      "UfoDestroyed", "speed",      "signMin",       "signMax",          "signKindsNumber",
-      "soundV",      "tuto_1_move", "tuto_2_bomb",   "tuto_3_time",      "tuto_4_rocket",
-      "timeScale",   "prefs"};
+      "Level",        "Score",        "coin",        "bulletPowerLevel", "bulletSpeedLevel",
+      "laserLevel",   "bulletDamage", "bulletSpeed", "laserDamage",      "UfoNumber",
+      "UfoDestroyed", "speed",        "signMin",     "signMax",          "signKindsNumber",
+      "soundV",       "tuto_1_move",  "tuto_2_bomb", "tuto_3_time",      "tuto_4_rocket",
+      "timeScale",    "prefs"};
   EXPECT_EQ(keys, expected);
   EXPECT_EQ(state["Score"], -7);
   EXPECT_EQ(state["tuto_3_time"], true);

@@ -15,9 +15,8 @@
 
 #include <gtest/gtest.h>
 
-#include <string_view>
-
 #include <glm/glm.hpp>
+#include <string_view>
 
 #include "game/game_manager.h"
 #include "menus/menu_manager.h"
@@ -25,9 +24,9 @@
 #include "platform/camera.h"
 #include "platform/interface_system.h"
 #include "platform/log.h"
+#include "platform/no_server_http_client.h"
 #include "platform/node.h"
 #include "platform/preference_store.h"
-#include "platform/no_server_http_client.h"
 #include "platform/random.h"
 #include "platform/scripted_pointer.h"
 #include "platform/ui_rect.h"

@@ -36,9 +36,7 @@ struct SavedLevel {
   int32_t target;
 };
 
-void PrintTo(const SavedLevel& saved, std::ostream* os) {
-  *os << "saved level " << saved.level;
-}
+void PrintTo(const SavedLevel& saved, std::ostream* os) { *os << "saved level " << saved.level; }
 
 class StartUpLevelTest : public test::GameSceneTest,
                          public ::testing::WithParamInterface<SavedLevel> {};

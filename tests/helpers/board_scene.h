@@ -3,10 +3,9 @@
 // a floor with three lanes and their buttons, guns, bullets, rows of numbered signs, two
 // bursts of particles, and an interface with texts, a level bar, a button and a panel.
 
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string>
-
-#include <glm/gtc/quaternion.hpp>
 
 #include "platform/camera.h"
 #include "platform/node.h"
@@ -60,8 +59,8 @@ inline void BuildBoardWorld(Node& board, BoardScene& scene) {
   AddMesh(board, "Floor", MeshShape::kBox, {0, -0.5f, -11}, {8, 1, 38}, floor);
   for (int l = 0; l < 3; ++l) {
     const float x = static_cast<float>(l - 1) * 2.2f;
-    AddMesh(board, "Lane", MeshShape::kQuad, {x, 0.01f, -14},
-            {1.8f, 32, 1}, lane).SetLocalRotation(glm::angleAxis(-1.5708f, glm::vec3(1, 0, 0)));
+    AddMesh(board, "Lane", MeshShape::kQuad, {x, 0.01f, -14}, {1.8f, 32, 1}, lane)
+        .SetLocalRotation(glm::angleAxis(-1.5708f, glm::vec3(1, 0, 0)));
     AddMesh(board, "FloorBtn", MeshShape::kBox, {x, 0.05f, 1.5f}, {1.6f, 0.1f, 1.2f}, button);
     Node& g = AddMesh(board, "Gun", MeshShape::kCylinder, {x, 0.5f, 1.5f}, {0.7f, 0.8f, 0.7f}, gun);
     AddMesh(g, "Barrel", MeshShape::kBox, {0, 0.3f, -0.6f}, {0.3f, 0.3f, 1.2f}, gun);

@@ -5,7 +5,6 @@
 // memory and no record server.
 
 #include <cstdint>
-
 #include <glm/glm.hpp>
 
 #include "app/key_controls.h"
@@ -65,11 +64,8 @@ class KeyboardGame {
   AdNetwork ads_;
   ScriptedPointer finger_;
   KeyControls keys_{finger_, &ads_};
-  World world_{Services{.random = &random_,
-                        .prefs = &prefs_,
-                        .pointer = &keys_,
-                        .ads = &ads_,
-                        .http = &http_}};
+  World world_{Services{
+      .random = &random_, .prefs = &prefs_, .pointer = &keys_, .ads = &ads_, .http = &http_}};
 };
 
 }  // namespace sky::test

@@ -68,8 +68,8 @@ TEST_F(UpgradePurchasesTest, ExactlyThePriceBuysOneLevel) {
 TEST_F(UpgradePurchasesTest, APurchaseStoresTheCoinsLeftWithTheLevel) {
   prefs.SetInt("Coin", 1000);
   Launch();
-  for (const auto& [upgrade, left] : {std::pair{kUpgrades[0], 900}, std::pair{kUpgrades[1], 800},
-                                      std::pair{kUpgrades[2], 700}}) {
+  for (const auto& [upgrade, left] :
+       {std::pair{kUpgrades[0], 900}, std::pair{kUpgrades[1], 800}, std::pair{kUpgrades[2], 700}}) {
     SCOPED_TRACE(upgrade.button);
     Buy(upgrade);
     EXPECT_EQ(prefs.GetInt(upgrade.key), 2);

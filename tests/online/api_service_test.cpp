@@ -16,11 +16,11 @@
 #include "helpers/local_https_record_server.h"
 #include "helpers/test_servers.h"
 #include "platform/curl/curl_http_client.h"
+#include "platform/graphic.h"
 #include "platform/log.h"
 #include "platform/node.h"
 #include "platform/preference_store.h"
 #include "platform/random.h"
-#include "platform/graphic.h"
 #include "platform/world.h"
 #include "scene/scenes.h"
 

@@ -15,8 +15,8 @@
 namespace sky {
 namespace {
 
-using ::testing::ElementsAre;
 using test::EngineTest;
+using ::testing::ElementsAre;
 
 // Hears animation events. The record outlives the component, for handlers that destroy it.
 class Receiver : public Component {
@@ -70,8 +70,8 @@ class AnimatorTest : public EngineTest {
 };
 
 TEST_F(AnimatorTest, MovesTheNodeOverTimeAndCallsTheEventOnceAtItsTime) {
-  Animator& a = Animate(MakeClip({.name = "move", .positions = {SlideX()},
-                                  .events = {{0.5f, "Hit"}}}));
+  Animator& a =
+      Animate(MakeClip({.name = "move", .positions = {SlideX()}, .events = {{0.5f, "Hit"}}}));
   Step();  // starts the clip at time 0
   EXPECT_FLOAT_EQ(X(a), 0.0f);
   Step(15);
@@ -98,7 +98,9 @@ TEST_F(AnimatorTest, EventsAtTheStartAndTheEndFireOncePerPass) {
   // A half-second clip; a loop passes its end at 0.5 s and 1.0 s within 1.1 s.
   for (const Case& c : {Case{false, 66, 1, 1}, Case{true, 66, 3, 2}}) {
     SCOPED_TRACE(c.loop ? "loop" : "one-shot");
-    Animate(MakeClip({.name = "pulse", .length = 0.5f, .loop = c.loop,
+    Animate(MakeClip({.name = "pulse",
+                      .length = 0.5f,
+                      .loop = c.loop,
                       .events = {{0.0f, "Hit"}, {0.5f, "End"}}}));
     Step(1 + c.frames);
     EXPECT_EQ(receiver->Count("Hit"), c.starts);
@@ -112,8 +114,8 @@ TEST_F(AnimatorTest, ScaledTimeStandsStillAtTimeScaleZeroRealTimeDoesNot) {
     const bool real = mode == AnimatorTimeMode::kRealtime;
     SCOPED_TRACE(real ? "real time" : "scaled time");
     AnimatorController controller;
-    controller.clips[0] = MakeClip({.name = "move", .positions = {SlideX()},
-                                    .events = {{0.25f, "Hit"}}});
+    controller.clips[0] =
+        MakeClip({.name = "move", .positions = {SlideX()}, .events = {{0.25f, "Hit"}}});
     controller.time_mode = mode;
     Animator& a = Animate(std::move(controller));
     world.GetTime().time_scale = 0;
@@ -127,8 +129,8 @@ TEST_F(AnimatorTest, ScaledTimeStandsStillAtTimeScaleZeroRealTimeDoesNot) {
 
 TEST_F(AnimatorTest, AParameterChangeRestartsAtTheNextStep) {
   AnimatorController controller;
-  controller.clips[1] = MakeClip({.name = "one", .positions = {SlideX()},
-                                  .events = {{0.0f, "Hit"}}});
+  controller.clips[1] =
+      MakeClip({.name = "one", .positions = {SlideX()}, .events = {{0.0f, "Hit"}}});
   controller.clips[2] = MakeClip({.name = "two"});
   Animator& a = Animate(std::move(controller));
   Step();
@@ -157,8 +159,8 @@ TEST_F(AnimatorTest, AParameterChangeRestartsAtTheNextStep) {
 
 TEST_F(AnimatorTest, TheOnEnableClipStartsEachTimeTheNodeBecomesActive) {
   AnimatorController controller;
-  controller.on_enable = MakeClip({.name = "strike", .positions = {SlideX()},
-                                   .events = {{0.0f, "Hit"}}});
+  controller.on_enable =
+      MakeClip({.name = "strike", .positions = {SlideX()}, .events = {{0.0f, "Hit"}}});
   controller.clips[1] = MakeClip({.name = "one"});
   Animator& a = Animate(std::move(controller), /*active=*/false);
   Step(5);
@@ -192,8 +194,8 @@ TEST_F(AnimatorTest, WithoutRootMotionOnlyDescendantsMove) {
 }
 
 TEST_F(AnimatorTest, ActiveTracksSwitchTargets) {
-  Animator& a = Animate(MakeClip({.name = "flash",
-                                  .actives = {{"Barrel", {{0.0f, false}, {0.5f, true}}}}}));
+  Animator& a =
+      Animate(MakeClip({.name = "flash", .actives = {{"Barrel", {{0.0f, false}, {0.5f, true}}}}}));
   Node& barrel = a.GetNode().Child(0);
   Step();
   EXPECT_FALSE(barrel.ActiveSelf());
@@ -225,13 +227,15 @@ TEST_F(AnimatorTest, AnEventHandlerMayRewireTheAnimatorSafely) {
        [](Animator& a) { EXPECT_FALSE(a.GetNode().ActiveSelf()); }},
       {"destroys the node", [](Receiver& r) { r.GetNode().Destroy(); }, 0, nullptr},
       {"switches root motion off",
-       [](Receiver& r) { r.GetNode().RequireComponent<Animator>().apply_root_motion = false; },
-       1, [](Animator& a) { EXPECT_FALSE(a.apply_root_motion); }},
+       [](Receiver& r) { r.GetNode().RequireComponent<Animator>().apply_root_motion = false; }, 1,
+       [](Animator& a) { EXPECT_FALSE(a.apply_root_motion); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     AnimatorController controller;
-    controller.clips[0] = MakeClip({.name = "move", .length = 0.5f, .positions = {SlideX()},
+    controller.clips[0] = MakeClip({.name = "move",
+                                    .length = 0.5f,
+                                    .positions = {SlideX()},
                                     .events = {{0.5f, "End"}, {0.5f, "Hit"}}});
     controller.clips[1] = MakeClip({.name = "rest"});
     Weak<Animator> a = &Animate(std::move(controller));
@@ -249,9 +253,8 @@ TEST_F(AnimatorTest, AnEventHandlerMayRewireTheAnimatorSafely) {
 
 TEST_F(AnimatorTest, ContentFaultsAreLogged) {
   LogCapture log;
-  Animate(MakeClip({.name = "broken",
-                    .positions = {SlideX("Missing")},
-                    .events = {{0.0f, "Nobody"}}}));
+  Animate(
+      MakeClip({.name = "broken", .positions = {SlideX("Missing")}, .events = {{0.0f, "Nobody"}}}));
   Step();
   EXPECT_THAT(log.Lines(),
               ElementsAre("Animator on 'gun': clip 'broken' has no target 'Missing'",

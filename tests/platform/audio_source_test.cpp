@@ -14,8 +14,8 @@
 namespace sky {
 namespace {
 
-using ::testing::ElementsAre;
 using test::EngineTest;
+using ::testing::ElementsAre;
 
 // Half a second of silence.
 AudioClipRef HalfSecond() {

@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <string>
-
 #include <glm/gtc/quaternion.hpp>
+#include <string>
 
 #include "engine_fixture.h"
 #include "platform/collider.h"
@@ -76,10 +75,10 @@ TEST_F(CameraTest, TheCameraLooksAlongItsNodesMinusZWithYUp) {
 
 // The game's view: a camera above and behind the board, tilted down at it.
 TEST_F(CameraTest, AScreenPointRaysBackOntoTheObjectProjectedThere) {
-  const Camera& camera = AddCamera(
-      "camera", {0, 9, 8}, glm::angleAxis(glm::radians(-35.0f), glm::vec3(1, 0, 0)));
-  const glm::vec3 places[] = {{-2, 0, -3.4f}, {0, 0, -2}, {2, 0, -3.4f}, {-2, 6, -3.4f},
-                              {2, 8, -2}, {0, -0.8f, 1.5f}};
+  const Camera& camera =
+      AddCamera("camera", {0, 9, 8}, glm::angleAxis(glm::radians(-35.0f), glm::vec3(1, 0, 0)));
+  const glm::vec3 places[] = {{-2, 0, -3.4f}, {0, 0, -2}, {2, 0, -3.4f},
+                              {-2, 6, -3.4f}, {2, 8, -2}, {0, -0.8f, 1.5f}};
   for (const glm::vec3& place : places) {
     Node& node = world.CreateNode("target");
     node.SetLocalPosition(place);

@@ -170,9 +170,9 @@ class FrameOrder : public ::testing::Test {
   }
 
   static constexpr std::pair<Stage, const char*> kStageNames[] = {
-      {Stage::kInput, "input systems"},         {Stage::kAds, "ads systems"},
-      {Stage::kPhysics, "physics systems"},     {Stage::kInterface, "interface systems"},
-      {Stage::kNetwork, "network systems"},     {Stage::kAnimation, "animation systems"},
+      {Stage::kInput, "input systems"},     {Stage::kAds, "ads systems"},
+      {Stage::kPhysics, "physics systems"}, {Stage::kInterface, "interface systems"},
+      {Stage::kNetwork, "network systems"}, {Stage::kAnimation, "animation systems"},
       {Stage::kRender, "render systems"},
   };
 

@@ -16,9 +16,14 @@ TEST(Int32, WrapsAtTheLimitsLikeTwosComplement) {
   struct Case {
     int32_t got, want;
   } cases[] = {
-      {WrapAdd(kMax, 1), kMin},   {WrapSub(kMin, 1), kMax},       {WrapMul(kMax, 2), -2},
-      {WrapMul(65536, 65536), 0}, {WrapMul(100, 21474837), -2147483596},
-      {WrapNeg(kMin), kMin},      {WrapDiv(kMin, -1), kMin},      {WrapDiv(-7, 5), -1},
+      {WrapAdd(kMax, 1), kMin},
+      {WrapSub(kMin, 1), kMax},
+      {WrapMul(kMax, 2), -2},
+      {WrapMul(65536, 65536), 0},
+      {WrapMul(100, 21474837), -2147483596},
+      {WrapNeg(kMin), kMin},
+      {WrapDiv(kMin, -1), kMin},
+      {WrapDiv(-7, 5), -1},
       {WrapDiv(7, -5), -1},
   };
   for (const Case& c : cases) EXPECT_EQ(c.got, c.want);

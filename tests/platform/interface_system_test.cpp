@@ -110,8 +110,8 @@ TEST_F(InterfaceTest, TheTopmostElementCatchesThePointer) {
     glm::vec2 at;
     const char* element;  // null: none
   };
-  const Case cases[] = {{kStart, "Start"},     {kStartIcon, "Icon"}, {kStartLabel, "Start"},
-                        {kCovered, "Cover"},   {kEmpty, nullptr},    {{360, 691}, nullptr}};
+  const Case cases[] = {{kStart, "Start"},   {kStartIcon, "Icon"}, {kStartLabel, "Start"},
+                        {kCovered, "Cover"}, {kEmpty, nullptr},    {{360, 691}, nullptr}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.element ? c.element : "none");
     Node* hit = world.Interface().ElementAt(c.at);
@@ -185,8 +185,8 @@ TEST_F(InterfaceTest, PointerEventsHearEnterUpAndExit) {
   MoveTo(in_inner);
   Release(in_inner);  // the inner element has no up handler: its parent hears it
   MoveTo(kEmpty);
-  EXPECT_THAT(heard, ElementsAre("enter Lane", "enter Inner", "up Lane", "exit Inner",
-                                 "exit Lane"));
+  EXPECT_THAT(heard,
+              ElementsAre("enter Lane", "enter Inner", "up Lane", "exit Inner", "exit Lane"));
 
   // A handler that destroys its own element leaves nothing behind to call.
   heard.clear();
@@ -214,8 +214,7 @@ TEST_F(InterfaceTest, AStillPointerMeetsWhatChangesUnderIt) {
   const auto under = [](Scene& s) { s.panel.SetLocalPosition(kUnder); };
   const Case cases[] = {
       {"moved there", none, under, false},
-      {"its parent moved there", none, [](Scene& s) { s.holder.SetLocalPosition(kUnder); },
-       false},
+      {"its parent moved there", none, [](Scene& s) { s.holder.SetLocalPosition(kUnder); }, false},
       {"shown",
        [under](Scene& s) {
          under(s);

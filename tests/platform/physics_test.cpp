@@ -99,18 +99,29 @@ INSTANTIATE_TEST_SUITE_P(
     Endings, EpisodeTest,
     ::testing::Values(
         // Within sweeping reach: the step apart still sees the old place in the sweep.
-        EpisodeCase{"SeparatedForOneStep", [](Collider& c) { MoveTo(c, {0, 1.1f, 0}); },
-                    [](Collider& c) { MoveTo(c, {0, 0.2f, 0}); }, 1},
-        EpisodeCase{"JumpedAway", [](Collider& c) { MoveTo(c, {0, 50, 0}); },
-                    [](Collider& c) { MoveTo(c, {0, 0.2f, 0}); }, 2},
+        EpisodeCase{"SeparatedForOneStep",
+                    [](Collider& c) {
+                      MoveTo(c, {0, 1.1f, 0});
+                    },
+                    [](Collider& c) {
+                      MoveTo(c, {0, 0.2f, 0});
+                    },
+                    1},
+        EpisodeCase{"JumpedAway",
+                    [](Collider& c) {
+                      MoveTo(c, {0, 50, 0});
+                    },
+                    [](Collider& c) {
+                      MoveTo(c, {0, 0.2f, 0});
+                    },
+                    2},
         EpisodeCase{"Disabled", [](Collider& c) { c.SetEnabled(false); },
                     [](Collider& c) { c.SetEnabled(true); }, 2},
         EpisodeCase{"DisabledWithinOneFrame", [](Collider& c) { c.SetEnabled(false); },
                     [](Collider& c) { c.SetEnabled(true); }, 0},
         EpisodeCase{"Deactivated", [](Collider& c) { c.GetNode().SetActive(false); },
                     [](Collider& c) { c.GetNode().SetActive(true); }, 2},
-        EpisodeCase{"DeactivatedWithinOneFrame",
-                    [](Collider& c) { c.GetNode().SetActive(false); },
+        EpisodeCase{"DeactivatedWithinOneFrame", [](Collider& c) { c.GetNode().SetActive(false); },
                     [](Collider& c) { c.GetNode().SetActive(true); }, 0}),
     [](const auto& test) { return std::string(test.param.name); });
 
@@ -120,7 +131,6 @@ struct SilentCase {
   bool second_trigger;
   std::function<void(Collider&)> prepare;  // applied to the second collider
 };
-
 
 class SilentTest : public PhysicsTest, public ::testing::WithParamInterface<SilentCase> {};
 
@@ -135,12 +145,12 @@ TEST_P(SilentTest, NoEntryUnlessATriggerMeetsALiveCollider) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SilentTest,
-    ::testing::Values(
-        SilentCase{"TwoPlainColliders", false, false, [](Collider&) {}},
-        SilentCase{"Disabled", true, false, [](Collider& c) { c.SetEnabled(false); }},
-        SilentCase{"ParentInactive", true, true,
-                   [](Collider& c) { c.GetNode().Parent()->SetActive(false); }},
-        SilentCase{"Destroyed", false, true, [](Collider& c) { c.GetNode().Destroy(); }}),
+    ::testing::Values(SilentCase{"TwoPlainColliders", false, false, [](Collider&) {}},
+                      SilentCase{"Disabled", true, false, [](Collider& c) { c.SetEnabled(false); }},
+                      SilentCase{"ParentInactive", true, true,
+                                 [](Collider& c) { c.GetNode().Parent()->SetActive(false); }},
+                      SilentCase{"Destroyed", false, true,
+                                 [](Collider& c) { c.GetNode().Destroy(); }}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(PhysicsTest, TwoTriggersMeet) {
@@ -238,12 +248,11 @@ INSTANTIATE_TEST_SUITE_P(
         CallbackCase{"DeactivatesItsOwnNode",
                      [](Collider& self, Collider&) { self.GetNode().SetActive(false); },
                      {}},
-        CallbackCase{"DisablesItsOwnCollider", [](Collider& self, Collider&) {
-                       self.SetEnabled(false);
-                     }, {}},
-        CallbackCase{"DestroysTheOther",
-                     [](Collider&, Collider& other) { other.GetNode().Destroy(); },
+        CallbackCase{"DisablesItsOwnCollider",
+                     [](Collider& self, Collider&) { self.SetEnabled(false); },
                      {}},
+        CallbackCase{
+            "DestroysTheOther", [](Collider&, Collider& other) { other.GetNode().Destroy(); }, {}},
         CallbackCase{"HidesTheOther",
                      [](Collider&, Collider& other) { other.GetNode().SetActive(false); },
                      {}},
@@ -285,19 +294,31 @@ TEST_P(ChangeTest, AChangeAfterWakingBringsThePairTogether) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, ChangeTest,
-    ::testing::Values(
-        ChangeCase{"ItsNodeMoved", [](Collider& c) { c.GetNode().SetLocalPosition({-1, 0, 0}); }},
-        ChangeCase{"ItsParentMoved",
-                   [](Collider& c) { c.GetNode().Parent()->SetLocalPosition({-1, 0, 0}); }},
-        ChangeCase{"ItsParentMirrored",
-                   [](Collider& c) { c.GetNode().Parent()->SetLocalScale({-1, 1, 1}); }},
-        ChangeCase{"ItsParentTurned",
-                   [](Collider& c) {
-                     c.GetNode().Parent()->SetLocalRotation(
-                         glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
-                   }},
-        ChangeCase{"ItGrew", [](Collider& c) { c.SetSize({6, 1, 1}); }},
-        ChangeCase{"ItsCentreShifted", [](Collider& c) { c.SetCenter({-2.5f, 0, 0}); }}),
+    ::testing::Values(ChangeCase{"ItsNodeMoved",
+                                 [](Collider& c) {
+                                   c.GetNode().SetLocalPosition({-1, 0, 0});
+                                 }},
+                      ChangeCase{"ItsParentMoved",
+                                 [](Collider& c) {
+                                   c.GetNode().Parent()->SetLocalPosition({-1, 0, 0});
+                                 }},
+                      ChangeCase{"ItsParentMirrored",
+                                 [](Collider& c) {
+                                   c.GetNode().Parent()->SetLocalScale({-1, 1, 1});
+                                 }},
+                      ChangeCase{"ItsParentTurned",
+                                 [](Collider& c) {
+                                   c.GetNode().Parent()->SetLocalRotation(
+                                       glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
+                                 }},
+                      ChangeCase{"ItGrew",
+                                 [](Collider& c) {
+                                   c.SetSize({6, 1, 1});
+                                 }},
+                      ChangeCase{"ItsCentreShifted",
+                                 [](Collider& c) {
+                                   c.SetCenter({-2.5f, 0, 0});
+                                 }}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(PhysicsTest, APlainPairBecomingATriggerPairEnters) {
@@ -381,16 +402,16 @@ TEST_F(RaycastTest, RaysMeetBoxesWhereTheyStandNow) {
     std::optional<float> distance;
   };
   const Case cases[] = {
-      {{-5, 0.5f, 0}, {1, 0, 0}, 4.0f},        // along an axis
+      {{-5, 0.5f, 0}, {1, 0, 0}, 4.0f},              // along an axis
       {{-5, -5, 0}, {1, 1, 0}, 4.0f * 1.41421356f},  // diagonal through the corner region
-      {{-5, 2, 0}, {1, 0, 0}, std::nullopt},   // passes above
-      {{5, 0, 0}, {1, 0, 0}, std::nullopt},    // box behind the origin
-      {{0.5f, 0, 0}, {0, 1, 0}, 0.0f},         // starts inside
-      {{0, 0, 0}, {0, 0, 0}, std::nullopt},    // no direction
-      {{-1, -5, 0}, {0, 1, 0}, 4.0f},          // along a face
-      {{1, -5, 0}, {0, 1, 0}, 4.0f},           // along the opposite face
-      {{1, 5, 0}, {0, -1, 0}, 4.0f},           // along it the other way
-      {{1.01f, 5, 0}, {0, -1, 0}, std::nullopt},  // just beside it
+      {{-5, 2, 0}, {1, 0, 0}, std::nullopt},         // passes above
+      {{5, 0, 0}, {1, 0, 0}, std::nullopt},          // box behind the origin
+      {{0.5f, 0, 0}, {0, 1, 0}, 0.0f},               // starts inside
+      {{0, 0, 0}, {0, 0, 0}, std::nullopt},          // no direction
+      {{-1, -5, 0}, {0, 1, 0}, 4.0f},                // along a face
+      {{1, -5, 0}, {0, 1, 0}, 4.0f},                 // along the opposite face
+      {{1, 5, 0}, {0, -1, 0}, 4.0f},                 // along it the other way
+      {{1.01f, 5, 0}, {0, -1, 0}, std::nullopt},     // just beside it
   };
   for (const Case& c : cases) {
     const auto hit = Cast(c.origin, c.direction);

@@ -39,39 +39,83 @@ TEST_P(PointerFoldingTest, EachLatchFoldsWhatHappenedSinceTheLastOne) {
 
 void Idle(ScriptedPointer&) {}
 
-INSTANTIATE_TEST_SUITE_P(
-    Scripts, PointerFoldingTest,
-    ::testing::Values(
-        PointerCase{"Untouched", {{Idle, false, false, false, {0, 0}}}},
-        PointerCase{"PressHoldRelease",
-                    {{[](ScriptedPointer& p) { p.Press({10, 20}); }, true, false, true, {10, 20}},
-                     {Idle, false, false, true, {10, 20}},
-                     {[](ScriptedPointer& p) { p.MoveTo({30, 40}); }, false, false, true,
-                      {30, 40}},
-                     {[](ScriptedPointer& p) { p.Release({50, 60}); }, false, true, false,
-                      {50, 60}},
-                     {Idle, false, false, false, {50, 60}}}},
-        PointerCase{"PressAndReleaseInOneFrameIsAPressOnly",
-                    {{[](ScriptedPointer& p) {
-                        p.Press({1, 2});
-                        p.Release({3, 4});
-                      },
-                      true, false, false, {3, 4}},
-                     {Idle, false, false, false, {3, 4}}}},
-        PointerCase{"ReleaseAndPressAgainInOneFrameIsAPressOnly",
-                    {{[](ScriptedPointer& p) { p.Press({1, 1}); }, true, false, true, {1, 1}},
-                     {[](ScriptedPointer& p) {
-                        p.Release({2, 2});
-                        p.Press({5, 5});
-                      },
-                      true, false, true, {5, 5}}}},
-        PointerCase{"PressWhileDownOnlyMoves",
-                    {{[](ScriptedPointer& p) { p.Press({1, 1}); }, true, false, true, {1, 1}},
-                     {[](ScriptedPointer& p) { p.Press({2, 2}); }, false, false, true, {2, 2}}}},
-        PointerCase{"ReleaseWhileUpOnlyMoves",
-                    {{[](ScriptedPointer& p) { p.Release({7, 8}); }, false, false, false,
-                      {7, 8}}}}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Scripts, PointerFoldingTest,
+                         ::testing::Values(PointerCase{"Untouched",
+                                                       {{Idle, false, false, false, {0, 0}}}},
+                                           PointerCase{"PressHoldRelease",
+                                                       {{[](ScriptedPointer& p) {
+                                                           p.Press({10, 20});
+                                                         },
+                                                         true,
+                                                         false,
+                                                         true,
+                                                         {10, 20}},
+                                                        {Idle, false, false, true, {10, 20}},
+                                                        {[](ScriptedPointer& p) {
+                                                           p.MoveTo({30, 40});
+                                                         },
+                                                         false,
+                                                         false,
+                                                         true,
+                                                         {30, 40}},
+                                                        {[](ScriptedPointer& p) {
+                                                           p.Release({50, 60});
+                                                         },
+                                                         false,
+                                                         true,
+                                                         false,
+                                                         {50, 60}},
+                                                        {Idle, false, false, false, {50, 60}}}},
+                                           PointerCase{"PressAndReleaseInOneFrameIsAPressOnly",
+                                                       {{[](ScriptedPointer& p) {
+                                                           p.Press({1, 2});
+                                                           p.Release({3, 4});
+                                                         },
+                                                         true,
+                                                         false,
+                                                         false,
+                                                         {3, 4}},
+                                                        {Idle, false, false, false, {3, 4}}}},
+                                           PointerCase{"ReleaseAndPressAgainInOneFrameIsAPressOnly",
+                                                       {{[](ScriptedPointer& p) {
+                                                           p.Press({1, 1});
+                                                         },
+                                                         true,
+                                                         false,
+                                                         true,
+                                                         {1, 1}},
+                                                        {[](ScriptedPointer& p) {
+                                                           p.Release({2, 2});
+                                                           p.Press({5, 5});
+                                                         },
+                                                         true,
+                                                         false,
+                                                         true,
+                                                         {5, 5}}}},
+                                           PointerCase{"PressWhileDownOnlyMoves",
+                                                       {{[](ScriptedPointer& p) {
+                                                           p.Press({1, 1});
+                                                         },
+                                                         true,
+                                                         false,
+                                                         true,
+                                                         {1, 1}},
+                                                        {[](ScriptedPointer& p) {
+                                                           p.Press({2, 2});
+                                                         },
+                                                         false,
+                                                         false,
+                                                         true,
+                                                         {2, 2}}}},
+                                           PointerCase{"ReleaseWhileUpOnlyMoves",
+                                                       {{[](ScriptedPointer& p) {
+                                                           p.Release({7, 8});
+                                                         },
+                                                         false,
+                                                         false,
+                                                         false,
+                                                         {7, 8}}}}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ScriptedPointerTest, TheWorldSeesOneLatchPerFrame) {
   ScriptedPointer pointer;

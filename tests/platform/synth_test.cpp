@@ -35,8 +35,11 @@ TEST(Synth, ATonesPitchFollowsItsSweepInEveryWaveform) {
                         {Waveform::kSaw, 300, 300, 0.3f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.wave));
-    const AudioClip clip = Tone({.seconds = c.seconds, .start_hz = c.start_hz,
-                                 .end_hz = c.end_hz, .wave = c.wave, .volume = 0.5f});
+    const AudioClip clip = Tone({.seconds = c.seconds,
+                                 .start_hz = c.start_hz,
+                                 .end_hz = c.end_hz,
+                                 .wave = c.wave,
+                                 .volume = 0.5f});
     EXPECT_EQ(clip.sample_rate, kSynthRate);
     EXPECT_NEAR(clip.Length(), c.seconds, 1.0 / kSynthRate);
     // Two sign changes a cycle, and the mean pitch gives the number of cycles.
@@ -48,7 +51,8 @@ TEST(Synth, ATonesPitchFollowsItsSweepInEveryWaveform) {
 }
 
 TEST(Synth, TheEnvelopeFadesInAndOutAndDecays) {
-  const AudioClip clip = Tone({.seconds = 1.0f, .volume = 1.0f,
+  const AudioClip clip = Tone({.seconds = 1.0f,
+                               .volume = 1.0f,
                                .envelope = {.attack = 0.1f, .release = 0.1f, .decay = 2.0f}});
   // The loudest sample of the one 440 Hz cycle (50 samples) around `t`.
   const auto peak_near = [&](float t) {
@@ -78,8 +82,8 @@ TEST(Synth, MixingLaysClipsOverOneAnotherWithinFullScale) {
   const AudioClip high{{0.75f, 0.75f, 0.75f}, kSynthRate};
   const AudioClip low{{-0.25f, -0.25f}, kSynthRate};
   const float second_sample = 1.0f / kSynthRate;
-  const MixPart parts[] = {{&high, 0.0f, 1.0f}, {&high, second_sample, 1.0f},
-                           {&low, 3 * second_sample, 2.0f}};
+  const MixPart parts[] = {
+      {&high, 0.0f, 1.0f}, {&high, second_sample, 1.0f}, {&low, 3 * second_sample, 2.0f}};
   EXPECT_EQ(MixClips(parts).samples, (std::vector<float>{0.75f, 1.0f, 1.0f, 0.25f, -0.5f}));
 
   const AudioClip other_rate{{0.1f}, 44100};

@@ -42,8 +42,8 @@ class Picker : public Component {
   void Update() override {
     if (!GetWorld().GetPointer().pressed) return;
     const Camera& camera = Require(GetWorld().MainCamera(), "main camera");
-    const auto hit = GetWorld().GetPhysics().Raycast(
-        camera.ScreenPointToRay(GetWorld().GetPointer().position));
+    const auto hit =
+        GetWorld().GetPhysics().Raycast(camera.ScreenPointToRay(GetWorld().GetPointer().position));
     picked = hit ? hit->node : nullptr;
   }
 };

@@ -1,13 +1,14 @@
+#include "platform/world.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine_fixture.h"
 #include "platform/log.h"
 #include "platform/node.h"
-#include "platform/world.h"
-#include "engine_fixture.h"
 
 namespace sky {
 namespace {
@@ -237,8 +238,10 @@ TEST_F(EngineTest, AFailingSequenceIsLoggedWithWhereItStartedAndEnds) {
   const int started = __LINE__ + 1;
   s.StartSequence(s.Throws());
   Step(2);
-  EXPECT_TRUE(log.Contains("Sequence of Stepper on 'a' failed: missing reference: thing (started at "
-                           "world_test.cpp:" + std::to_string(started) + ")"));
+  EXPECT_TRUE(
+      log.Contains("Sequence of Stepper on 'a' failed: missing reference: thing (started at "
+                   "world_test.cpp:" +
+                   std::to_string(started) + ")"));
   EXPECT_EQ(world.Sequences().LiveCount(), 0);
 }
 
@@ -262,10 +265,10 @@ TEST_F(EngineTest, AWaitPredicateThatThrowsAnythingIsReportedAndTheFrameGoesOn) 
     const int started = __LINE__ + 1;
     s.StartSequence(s.UntilCalled(c.predicate));
     Step(3);
-    EXPECT_EQ(log.Lines(), (std::vector<std::string>{
-                               "Sequence of Stepper on '" + std::string(c.node) + "' failed: " +
-                               c.what + " (started at world_test.cpp:" + std::to_string(started) +
-                               ")"}));
+    EXPECT_EQ(log.Lines(),
+              (std::vector<std::string>{
+                  "Sequence of Stepper on '" + std::string(c.node) + "' failed: " + c.what +
+                  " (started at world_test.cpp:" + std::to_string(started) + ")"}));
     EXPECT_EQ(s.steps, 3);
   }
 }

@@ -16,8 +16,8 @@
 
 #include "game/game_manager.h"
 #include "helpers/failure_lines.h"
-#include "helpers/play_script.h"
 #include "helpers/headless_game.h"
+#include "helpers/play_script.h"
 #include "menus/menu_manager.h"
 #include "platform/handle.h"
 #include "platform/no_server_http_client.h"

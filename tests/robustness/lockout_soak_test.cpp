@@ -25,12 +25,12 @@
 namespace sky {
 namespace {
 
-constexpr int64_t kFrames = 12000;          // 200 game seconds a seed
-constexpr int64_t kLongFrames = 200000;     // about an hour
-constexpr int kStillBound = 3600;           // a minute without time running
-constexpr int kTransitionFrames = 30;      // a level-up's last slow-down step comes first
-constexpr int kActionOneIn = 20;            // frames between actions, on average
-constexpr int kLevels = 13;                 // the seeds start at levels 0 to 12
+constexpr int64_t kFrames = 12000;       // 200 game seconds a seed
+constexpr int64_t kLongFrames = 200000;  // about an hour
+constexpr int kStillBound = 3600;        // a minute without time running
+constexpr int kTransitionFrames = 30;    // a level-up's last slow-down step comes first
+constexpr int kActionOneIn = 20;         // frames between actions, on average
+constexpr int kLevels = 13;              // the seeds start at levels 0 to 12
 constexpr std::array<GameKey, 9> kAllKeys{GameKey::kLane1,   GameKey::kLane2, GameKey::kLane3,
                                           GameKey::kLeft,    GameKey::kRight, GameKey::kNextGun,
                                           GameKey::kConfirm, GameKey::kBack,  GameKey::kSound};
@@ -51,7 +51,8 @@ class RestlessPlayer {
       return;
     }
     const Screen& screen = game.GetWorld().GetScreen();
-    tap_ = glm::vec2(static_cast<float>(Draw(screen.width)), static_cast<float>(Draw(screen.height)));
+    tap_ =
+        glm::vec2(static_cast<float>(Draw(screen.width)), static_cast<float>(Draw(screen.height)));
     game.Finger().Press(*tap_);
   }
 
@@ -65,11 +66,11 @@ class RestlessPlayer {
 // What is on screen, for a failure's message.
 std::string Shown(test::KeyboardGame& game) {
   std::string text = game.GetWorld().IsSuspended() ? "an ad;" : "";
-  for (const char* path : {"Canvas/MenuPanel", "Canvas/PausePanel", "Canvas/GameOverPanel",
-                           "Canvas/LevelUpPanel", "Canvas/HelpPanel", "Canvas/SettingsPanel",
-                           "Canvas/HUD/PauseButton",
-                           "Canvas/TutorialPanel/MovePage", "Canvas/TutorialPanel/BombPage",
-                           "Canvas/TutorialPanel/WormholePage", "Canvas/TutorialPanel/RocketPage"}) {
+  for (const char* path :
+       {"Canvas/MenuPanel", "Canvas/PausePanel", "Canvas/GameOverPanel", "Canvas/LevelUpPanel",
+        "Canvas/HelpPanel", "Canvas/SettingsPanel", "Canvas/HUD/PauseButton",
+        "Canvas/TutorialPanel/MovePage", "Canvas/TutorialPanel/BombPage",
+        "Canvas/TutorialPanel/WormholePage", "Canvas/TutorialPanel/RocketPage"}) {
     const Node* node = game.GetWorld().Find(path);
     if (node && node->ActiveSelf()) text += std::string(" ") + path;
   }
@@ -114,25 +115,25 @@ void PlayRestlessly(uint64_t seed, int64_t frames) {
     World& world = game.GetWorld();
     if (!game.Game()) continue;
     if (world.IsSuspended()) {
-      ASSERT_LT(++still, kStillBound) << "seed " << seed << ", frame " << frame << ": an ad for a minute";
+      ASSERT_LT(++still, kStillBound)
+          << "seed " << seed << ", frame " << frame << ": an ad for a minute";
       continue;
     }
     const float time_scale = world.GetTime().time_scale;
     // A scene load shows its menu a frame before the menu freezes play.
     stop_over_play = time_scale == 1.0f && ShowsAStopWhilePlaying(game) ? stop_over_play + 1 : 0;
-    ASSERT_LE(stop_over_play, 1)
-        << "seed " << seed << ", frame " << frame << ": a stop shown over play;" << Shown(game);
+    ASSERT_LE(stop_over_play, 1) << "seed " << seed << ", frame " << frame
+                                 << ": a stop shown over play;" << Shown(game);
     if (time_scale > 0.0f) {
       still = 0;
       continue;
     }
     no_way_on = ShowsWhyPlayStands(game) && AnyReachableControl(world) ? 0 : no_way_on + 1;
     ASSERT_LE(no_way_on, kTransitionFrames)
-        << "seed " << seed << ", frame " << frame << ": play stands with no way on;"
-        << Shown(game);
-    ASSERT_LT(++still, kStillBound) << "seed " << seed << ", frame " << frame
-                                    << ": still for a minute of restless keys and taps;"
-                                    << Shown(game);
+        << "seed " << seed << ", frame " << frame << ": play stands with no way on;" << Shown(game);
+    ASSERT_LT(++still, kStillBound)
+        << "seed " << seed << ", frame " << frame
+        << ": still for a minute of restless keys and taps;" << Shown(game);
   }
   EXPECT_EQ(failures.Count(), 0) << "seed " << seed << ":\n" << failures.Report();
 }

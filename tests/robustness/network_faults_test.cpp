@@ -17,9 +17,9 @@
 
 #include "game/game_manager.h"
 #include "helpers/failure_lines.h"
+#include "helpers/headless_game.h"
 #include "helpers/local_https_record_server.h"
 #include "helpers/play_script.h"
-#include "helpers/headless_game.h"
 #include "helpers/test_servers.h"
 #include "platform/curl/curl_http_client.h"
 #include "platform/graphic.h"
@@ -78,13 +78,9 @@ struct Fault {
   Answer answer;
 };
 
-void PrintTo(const Fault& fault, std::ostream* out) {
-  *out << fault.name;
-}
+void PrintTo(const Fault& fault, std::ostream* out) { *out << fault.name; }
 
-std::string Local(int port) {
-  return "https://127.0.0.1:" + std::to_string(port) + "/";
-}
+std::string Local(int port) { return "https://127.0.0.1:" + std::to_string(port) + "/"; }
 
 const Fault kFaults[] = {
     {"Refused", [](const Servers& s) { return Local(s.closed); }, true, Answer::kFailure},
@@ -188,7 +184,8 @@ TEST_P(NetworkFaults, TheGamePlaysOnAndReloadsLeaveNoTransfer) {
   EXPECT_GT(played, 1.0) << "the runs went on while the posts were out";
   EXPECT_EQ(failures.Count(), 0) << failures.Report();
   std::printf("network fault %s: %lld frames, worst frame %.3f ms in play, %.3f ms with a load\n",
-              fault.name, static_cast<long long>(frames_), std::chrono::duration<double, std::milli>(worst_play_).count(),
+              fault.name, static_cast<long long>(frames_),
+              std::chrono::duration<double, std::milli>(worst_play_).count(),
               std::chrono::duration<double, std::milli>(worst_load_).count());
   EXPECT_LT(worst_play_, kWorstFrameBound);
 }

@@ -110,13 +110,9 @@ void Soak(uint64_t first_seed, int seeds, int64_t frames_per_seed) {
   EXPECT_LE(*most - *least, kGameResidue) << "games leave memory behind";
 }
 
-TEST(Soak, ShortPlayOverManySeedsStaysCleanBoundedAndFlat) {
-  Soak(1, 4, 9'000);
-}
+TEST(Soak, ShortPlayOverManySeedsStaysCleanBoundedAndFlat) { Soak(1, 4, 9'000); }
 
-TEST(SoakLong, AMillionFramesOverTwentySeedsStayCleanBoundedAndFlat) {
-  Soak(100, 20, 50'000);
-}
+TEST(SoakLong, AMillionFramesOverTwentySeedsStayCleanBoundedAndFlat) { Soak(100, 20, 50'000); }
 
 }  // namespace
 }  // namespace sky

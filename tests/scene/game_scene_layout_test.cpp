@@ -10,8 +10,8 @@
 
 #include "ads/google_interstitial_ads.h"
 #include "game/game_manager.h"
-#include "game/tuto_part.h"
 #include "game/game_scene_fixture.h"
+#include "game/tuto_part.h"
 #include "menus/menu_manager.h"
 #include "platform/animator.h"
 #include "platform/audio_source.h"
@@ -36,7 +36,8 @@ class GameSceneLayoutTest : public test::GameSceneTest {
 
   // What the camera's ray through the screen point of `world_position` meets first.
   Node* TapAt(const glm::vec3& world_position) {
-    const auto hit = world.GetPhysics().Raycast(camera().ScreenPointToRay(ScreenOf(world_position)));
+    const auto hit =
+        world.GetPhysics().Raycast(camera().ScreenPointToRay(ScreenOf(world_position)));
     return hit ? hit->node : nullptr;
   }
 };
@@ -76,11 +77,10 @@ TEST_F(GameSceneLayoutTest, NineSoundsWithClipsAndTheMusicAndFireSoundLoop) {
     AudioSource* source;
     bool loops;
   };
-  const Sound sounds[] = {{g.sound_shoot, true},      {g.sound_bombexplode, false},
-                          {g.sound_upgrade, false},   {g.sound_gameover, false},
-                          {g.sound_levelup, false},   {g.sound_ufodestroy, false},
-                          {g.sound_menu, true},       {g.sound_bg, true},
-                          {g.sound_rocket, false}};
+  const Sound sounds[] = {
+      {g.sound_shoot, true},     {g.sound_bombexplode, false}, {g.sound_upgrade, false},
+      {g.sound_gameover, false}, {g.sound_levelup, false},     {g.sound_ufodestroy, false},
+      {g.sound_menu, true},      {g.sound_bg, true},           {g.sound_rocket, false}};
   for (const Sound& sound : sounds) {
     ASSERT_NE(sound.source, nullptr);
     SCOPED_TRACE(sound.source->GetNode().Name());
@@ -225,7 +225,8 @@ TEST_F(GameSceneLayoutTest, BulletStreamsFillTheirLaneAtTheirSpacingLowestFirst)
   for (int lane = 0; lane < kLaneCount; ++lane) {
     SCOPED_TRACE("lane " + std::to_string(lane + 1));
     Node& stream = lanes.Child(lane);
-    EXPECT_EQ(stream.WorldPosition(), glm::vec3(scene::kSignHome[lane].x, 0.0f, scene::kSignHome[lane].z));
+    EXPECT_EQ(stream.WorldPosition(),
+              glm::vec3(scene::kSignHome[lane].x, 0.0f, scene::kSignHome[lane].z));
     ASSERT_EQ(stream.ChildCount(), 17);
     EXPECT_EQ(g.bulletsLast[lane], &stream.Child(0));
     for (int i = 0; i < stream.ChildCount(); ++i) {
@@ -312,7 +313,8 @@ TEST_F(GameSceneLayoutTest, InterfaceChildrenAsTheGameAddressesThem) {
 
   Node& holder = *g.gunHolder;
   ASSERT_EQ(holder.ChildCount(), 2);
-  for (int gun = 0; gun < 2; ++gun) EXPECT_NE(holder.Child(gun).Child(0).GetComponent<Image>(), nullptr);
+  for (int gun = 0; gun < 2; ++gun)
+    EXPECT_NE(holder.Child(gun).Child(0).GetComponent<Image>(), nullptr);
 }
 
 // Every control's target publishes the operation it calls.
@@ -441,7 +443,8 @@ TEST_F(GameSceneLayoutTest, EveryAnimationReachesItsTargetsAndItsEventsTheirRece
 
 // The six lane moves run from one rest position to the other and end the move.
 TEST_F(GameSceneLayoutTest, GunMovesRunBetweenRestPositions) {
-  const AnimatorController& moves = *gm().guns[0]->GetNode().RequireComponent<Animator>().controller;
+  const AnimatorController& moves =
+      *gm().guns[0]->GetNode().RequireComponent<Animator>().controller;
   for (int from = 1; from <= kLaneCount; ++from) {
     for (int to = 1; to <= kLaneCount; ++to) {
       const ClipRef clip = moves.ClipFor(from * 10 + to);
@@ -471,8 +474,7 @@ class ContactProbe : public Component {
   void OnTriggerEnter(Collider& other) override { met.push_back(&other.GetNode()); }
 };
 
-class BulletReachTest : public test::GameSceneTest,
-                        public ::testing::WithParamInterface<float> {};
+class BulletReachTest : public test::GameSceneTest, public ::testing::WithParamInterface<float> {};
 
 // A bullet rising through a row whose signs stand at world height h meets its own lane's
 // sign and no other, for every height at which a sign takes hits.

@@ -53,9 +53,7 @@ bool IsLoopback(const std::string& host) {
   return inet_pton(AF_INET6, host.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
 }
 
-std::string DeviceName(int64_t index) {
-  return "load-" + std::to_string(index);
-}
+std::string DeviceName(int64_t index) { return "load-" + std::to_string(index); }
 
 std::string Body(int64_t device, std::optional<int32_t> record) {
   std::string body = R"({"par1":")" + DeviceName(device) + '"';

@@ -111,8 +111,6 @@ bool AdNetwork::ShouldClose(const PointerState& pointer) const {
   return CloseAvailable() && pointer.released && CloseControl(screen_).Contains(pointer.position);
 }
 
-bool AdNetwork::CloseAvailable() const {
-  return now_ >= on_screen_.since + settings_.close_delay;
-}
+bool AdNetwork::CloseAvailable() const { return now_ >= on_screen_.since + settings_.close_delay; }
 
 }  // namespace sky

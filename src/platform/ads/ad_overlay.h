@@ -1,9 +1,8 @@
 #pragma once
 // What the renderer draws of the interstitial on screen; the ad network owns the state.
 
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 namespace sky {
 

@@ -286,9 +286,7 @@ std::unique_ptr<HttpRequest> CurlHttpClient::Post(const std::string& url, std::s
   return std::make_unique<HttpRequest>(std::move(transfer));
 }
 
-int CurlHttpClient::TransfersInFlight() const {
-  return exchange_->inFlight;
-}
+int CurlHttpClient::TransfersInFlight() const { return exchange_->inFlight; }
 
 void CurlHttpClient::Poll() {
   TransferList finished;

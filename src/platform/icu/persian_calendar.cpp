@@ -29,8 +29,8 @@ struct PersianCalendar::Backend {
 
 PersianCalendar::PersianCalendar() : backend_(std::make_unique<Backend>()) {
   UErrorCode status = U_ZERO_ERROR;
-  backend_->calendar.reset(icu::Calendar::createInstance(
-      *icu::TimeZone::getGMT(), icu::Locale("@calendar=persian"), status));
+  backend_->calendar.reset(icu::Calendar::createInstance(*icu::TimeZone::getGMT(),
+                                                         icu::Locale("@calendar=persian"), status));
   ThrowIfFailed(status, "cannot create the Solar Hijri calendar");
   // ICU is lenient by default and would roll 1400/13/1 over into the next year.
   backend_->calendar->setLenient(false);

@@ -1,7 +1,6 @@
 #include "platform/sdl_gl/ad_overlay_painter.h"
 
 #include <algorithm>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/ads/ad_overlay.h"

@@ -72,14 +72,13 @@ void FontRasterizer::DrawLine(const Line& line, float x, int baseline, float sca
     const int c = static_cast<int>(line.codepoints[i]);
     const float shift = x - std::floor(x);
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    stbtt_GetCodepointBitmapBoxSubpixel(font_.get(), c, scale, scale, shift, 0, &x0, &y0, &x1,
-                                        &y1);
+    stbtt_GetCodepointBitmapBoxSubpixel(font_.get(), c, scale, scale, shift, 0, &x0, &y0, &x1, &y1);
     const int w = x1 - x0;
     const int h = y1 - y0;
     if (w > 0 && h > 0) {
       glyph.assign(static_cast<size_t>(w * h), 0);
-      stbtt_MakeCodepointBitmapSubpixel(font_.get(), glyph.data(), w, h, w, scale, scale, shift,
-                                        0, c);
+      stbtt_MakeCodepointBitmapSubpixel(font_.get(), glyph.data(), w, h, w, scale, scale, shift, 0,
+                                        c);
       const int left = static_cast<int>(std::floor(x)) + x0;
       const int top = baseline + y0;
       for (int row = 0; row < h; ++row) {
@@ -104,8 +103,8 @@ TextBitmap FontRasterizer::Render(std::string_view utf8, int pixel_size,
   std::vector<Line> lines;
   for (size_t start = 0;;) {
     const size_t end = utf8.find('\n', start);
-    lines.push_back(Measure(utf8.substr(start, end == std::string_view::npos ? end : end - start),
-                            scale));
+    lines.push_back(
+        Measure(utf8.substr(start, end == std::string_view::npos ? end : end - start), scale));
     if (end == std::string_view::npos) break;
     start = end + 1;
   }
@@ -123,13 +122,13 @@ TextBitmap FontRasterizer::Render(std::string_view utf8, int pixel_size,
   const int ascent_pixels = static_cast<int>(std::round(static_cast<float>(ascent) * scale));
   for (size_t i = 0; i < lines.size(); ++i) {
     const float room = widest - lines[i].width;
-    const float x = alignment == TextAlignment::kLeft     ? 0.0f
-                    : alignment == TextAlignment::kRight  ? room
-                                                          : room / 2.0f;
+    const float x = alignment == TextAlignment::kLeft    ? 0.0f
+                    : alignment == TextAlignment::kRight ? room
+                                                         : room / 2.0f;
     DrawLine(lines[i], x, ascent_pixels + line_skip * static_cast<int>(i), scale, bitmap);
   }
-  const bool visible = std::any_of(bitmap.coverage.begin(), bitmap.coverage.end(),
-                                   [](uint8_t c) { return c != 0; });
+  const bool visible =
+      std::any_of(bitmap.coverage.begin(), bitmap.coverage.end(), [](uint8_t c) { return c != 0; });
   return visible ? bitmap : TextBitmap{};
 }
 

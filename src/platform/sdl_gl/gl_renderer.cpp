@@ -1,18 +1,20 @@
 #include "platform/sdl_gl/gl_renderer.h"
 
+#include <algorithm>
 #include <cstring>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/ads/ad_network.h"
 #include "platform/camera.h"
 #include "platform/sdl_gl/ad_overlay_painter.h"
+#include "platform/sdl_gl/screen_text.h"
 
 namespace sky {
 namespace {
 
 // Towards the light: from above, a little from the right and from the viewer.
 const glm::vec3 kLight = glm::normalize(glm::vec3(0.35f, 0.85f, 0.45f));
+constexpr glm::vec4 kMarkColor{1.0f, 0.35f, 0.3f, 0.9f};
 
 }  // namespace
 
@@ -67,14 +69,23 @@ void GlRenderer::DrawScene(World& world) {
 
 void GlRenderer::DrawInterface(World& world) {
   const Screen& screen = world.GetScreen();
-  const glm::mat4 pixels = glm::ortho(0.0f, static_cast<float>(screen.width), 0.0f,
-                                      static_cast<float>(screen.height));
+  const glm::mat4 pixels =
+      glm::ortho(0.0f, static_cast<float>(screen.width), 0.0f, static_cast<float>(screen.height));
   interface_.Paint(world, quads_, texts_);
   if (const AdNetwork* ads = world.GetServices().ads) {
     PaintAdOverlay(ads->Overlay(), screen, quads_, texts_);
   }
+  if (!mark_.empty()) PaintMark(screen);
   quads_.Draw(pixels, Blend::kAlpha);
   draw_calls_ += quads_.DrawCalls();
+}
+
+void GlRenderer::PaintMark(const Screen& screen) {
+  const glm::vec2 size(static_cast<float>(screen.width), static_cast<float>(screen.height));
+  const float unit = std::min(size.x, size.y);
+  const glm::vec2 max = size - glm::vec2(0.03f * unit);
+  PaintScreenText(quads_, texts_, {mark_, 0.04f * unit, TextAlignment::kRight, kMarkColor},
+                  max - glm::vec2(0.4f * unit, 0.06f * unit), max);
 }
 
 std::vector<uint8_t> GlRenderer::ReadPixels(int width, int height) const {

@@ -28,6 +28,8 @@ class GlRenderer final : public FrameSystem {
   explicit GlRenderer(const std::string& font_path = kDefaultFontPath);
 
   void Step(World& world) override { Draw(world); }
+  // A small text drawn over everything at the top right (a replay's "replay" mark).
+  void SetMark(std::string mark) { mark_ = std::move(mark); }
   void Draw(World& world);
   int64_t FramesDrawn() const { return frames_; }
   int DrawCalls() const { return draw_calls_; }
@@ -39,6 +41,7 @@ class GlRenderer final : public FrameSystem {
  private:
   void DrawScene(World& world);
   void DrawInterface(World& world);
+  void PaintMark(const Screen& screen);
 
   SkyBackdrop sky_;
   MeshBatch meshes_;
@@ -47,6 +50,7 @@ class GlRenderer final : public FrameSystem {
   ParticleField particles_;
   ScenePainter scene_;
   InterfacePainter interface_;
+  std::string mark_;
   int64_t frames_ = 0;
   int64_t advanced_frame_ = -1;  // the world frame the particles last moved in
   int draw_calls_ = 0;

@@ -5,9 +5,8 @@
 // pixels, origin at the bottom left.
 
 #include <functional>
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 namespace sky {
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
-
 #include <glm/gtc/matrix_inverse.hpp>
 
 #include "platform/sdl_gl/procedural_mesh.h"
@@ -84,7 +83,8 @@ MeshBatch::MeshBatch()
     glBindVertexArray(shape.vao);
     glGenBuffers(1, &shape.vertices);
     glBindBuffer(GL_ARRAY_BUFFER, shape.vertices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
                  mesh.vertices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
@@ -93,7 +93,8 @@ MeshBatch::MeshBatch()
                           reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
     glGenBuffers(1, &shape.indices);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, shape.indices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint16_t)),
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint16_t)),
                  mesh.indices.data(), GL_STATIC_DRAW);
     shape.index_count = static_cast<GLsizei>(mesh.indices.size());
     glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
@@ -124,8 +125,8 @@ void MeshBatch::Clear() {
 void MeshBatch::Add(MeshShape shape, const glm::mat4& model, const Material& material,
                     float depth) {
   const auto index = static_cast<uint32_t>(instances_.size());
-  instances_.push_back({model, glm::inverseTranspose(glm::mat3(model)), material.color,
-                        material.emission});
+  instances_.push_back(
+      {model, glm::inverseTranspose(glm::mat3(model)), material.color, material.emission});
   // Opaque meshes sort before see-through ones (top bit), by shape, then by material; the
   // see-through ones from the farthest.
   const auto shape_bits = static_cast<uint64_t>(shape) << 60;

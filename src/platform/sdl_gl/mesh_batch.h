@@ -6,11 +6,10 @@
 
 #include <array>
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <vector>
 
 #include "platform/sdl_gl/gl_api.h"
-#include <glm/glm.hpp>
-
 #include "platform/sdl_gl/gl_program.h"
 #include "platform/visuals.h"
 

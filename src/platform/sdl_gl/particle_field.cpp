@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/constants.hpp>
 
 #include "platform/sdl_gl/quad_batch.h"
@@ -10,14 +9,15 @@
 namespace sky {
 namespace {
 
-constexpr float kSpeed = 2.6f;   // node scales per second
-constexpr float kSize = 0.22f;   // node scales
+constexpr float kSpeed = 2.6f;    // node scales per second
+constexpr float kSize = 0.22f;    // node scales
 constexpr float kGravity = 9.0f;  // node scales per second squared
 constexpr float kDrag = 1.8f;
 
 float ScaleOf(const glm::mat4& m) {
   return (glm::length(glm::vec3(m[0])) + glm::length(glm::vec3(m[1])) +
-          glm::length(glm::vec3(m[2]))) / 3.0f;
+          glm::length(glm::vec3(m[2]))) /
+         3.0f;
 }
 
 }  // namespace
@@ -37,8 +37,8 @@ void ParticleField::Observe(ParticleSystem& system, const glm::mat4& local_to_wo
   const bool playing = system.IsPlaying();
   if (playing && !found->playing) {
     const Material* material = system.material.get();
-    const glm::vec4 color = material ? material->color + glm::vec4(material->emission, 0.0f)
-                                     : glm::vec4(1.0f);
+    const glm::vec4 color =
+        material ? material->color + glm::vec4(material->emission, 0.0f) : glm::vec4(1.0f);
     Burst(color, local_to_world);
   }
   found->playing = playing;
@@ -54,9 +54,13 @@ void ParticleField::Burst(const glm::vec4& color, const glm::mat4& local_to_worl
     const float r = std::sqrt(1.0f - z * z);
     const glm::vec3 direction(r * std::cos(a), r * std::sin(a), z);
     const float speed = kSpeed * scale * (0.5f + 0.5f * Unit());
-    particles_[static_cast<size_t>(live_++)] = {origin, direction * speed, glm::min(color, 1.0f),
+    particles_[static_cast<size_t>(live_++)] = {origin,
+                                                direction * speed,
+                                                glm::min(color, 1.0f),
                                                 kSize * scale * (0.6f + 0.8f * Unit()),
-                                                kGravity * scale, 0.0f, 0.45f + 0.45f * Unit()};
+                                                kGravity * scale,
+                                                0.0f,
+                                                0.45f + 0.45f * Unit()};
   }
 }
 

@@ -7,9 +7,8 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/handle.h"
 #include "platform/visuals.h"

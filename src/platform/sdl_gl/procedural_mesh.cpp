@@ -1,7 +1,6 @@
 #include "platform/sdl_gl/procedural_mesh.h"
 
 #include <cmath>
-
 #include <glm/gtc/constants.hpp>
 
 namespace sky {
@@ -19,7 +18,8 @@ void AddFace(ProceduralMesh& mesh, const glm::vec3& normal, const glm::vec3& u,
              const glm::vec3& v) {
   const uint16_t base = Index(mesh);
   const glm::vec3 centre = normal * 0.5f;
-  for (const glm::vec2 c : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)}) {
+  for (const glm::vec2 c :
+       {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)}) {
     mesh.vertices.push_back({centre + (u * c.x + v * c.y) * 0.5f, normal});
   }
   for (const int i : {0, 1, 2, 0, 2, 3}) mesh.indices.push_back(static_cast<uint16_t>(base + i));
@@ -74,10 +74,9 @@ ProceduralMesh Cylinder() {
   }
   for (int i = 0; i < kRoundSegments; ++i) {
     const auto b = static_cast<uint16_t>(2 * i);
-    mesh.indices.insert(mesh.indices.end(), {b, static_cast<uint16_t>(b + 2),
-                                             static_cast<uint16_t>(b + 3), b,
-                                             static_cast<uint16_t>(b + 3),
-                                             static_cast<uint16_t>(b + 1)});
+    mesh.indices.insert(mesh.indices.end(),
+                        {b, static_cast<uint16_t>(b + 2), static_cast<uint16_t>(b + 3), b,
+                         static_cast<uint16_t>(b + 3), static_cast<uint16_t>(b + 1)});
   }
   AddCap(mesh, 1.0f);
   AddCap(mesh, -1.0f);
@@ -112,10 +111,14 @@ ProceduralMesh Sphere() {
 
 ProceduralMesh BuildMesh(MeshShape shape) {
   switch (shape) {
-    case MeshShape::kBox: return Box();
-    case MeshShape::kCylinder: return Cylinder();
-    case MeshShape::kSphere: return Sphere();
-    case MeshShape::kQuad: return Quad();
+    case MeshShape::kBox:
+      return Box();
+    case MeshShape::kCylinder:
+      return Cylinder();
+    case MeshShape::kSphere:
+      return Sphere();
+    case MeshShape::kQuad:
+      return Quad();
   }
   return Box();
 }

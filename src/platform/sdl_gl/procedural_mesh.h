@@ -2,9 +2,8 @@
 // The engine's mesh shapes built in code, as triangles with normals: no model files.
 
 #include <cstdint>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/visuals.h"
 

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <string>
-
 #include <glm/gtc/matrix_transform.hpp>
+#include <string>
 
 namespace sky {
 namespace {
@@ -98,8 +97,7 @@ void main() {
 )";
 
 std::string FragmentSource(bool shapes) {
-  return std::string("#define SHAPES ") + (shapes ? "1" : "0") + "\n" +
-         kFragmentShader;
+  return std::string("#define SHAPES ") + (shapes ? "1" : "0") + "\n" + kFragmentShader;
 }
 
 // Rectangles, but for a radial fill, need no shape.
@@ -117,12 +115,18 @@ float FillCode(FillDirection direction) { return static_cast<float>(direction); 
 
 QuadShape ShapeOf(Sprite::Kind kind) {
   switch (kind) {
-    case Sprite::Kind::kCircle: return QuadShape::kCircle;
-    case Sprite::Kind::kSquare: return QuadShape::kRect;
-    case Sprite::Kind::kTriangle: return QuadShape::kTriangle;
-    case Sprite::Kind::kDiamond: return QuadShape::kDiamond;
-    case Sprite::Kind::kStar: return QuadShape::kStar;
-    case Sprite::Kind::kFlash: return QuadShape::kFlash;
+    case Sprite::Kind::kCircle:
+      return QuadShape::kCircle;
+    case Sprite::Kind::kSquare:
+      return QuadShape::kRect;
+    case Sprite::Kind::kTriangle:
+      return QuadShape::kTriangle;
+    case Sprite::Kind::kDiamond:
+      return QuadShape::kDiamond;
+    case Sprite::Kind::kStar:
+      return QuadShape::kStar;
+    case Sprite::Kind::kFlash:
+      return QuadShape::kFlash;
   }
   return QuadShape::kRect;
 }

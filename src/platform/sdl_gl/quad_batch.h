@@ -8,12 +8,11 @@
 
 #include <array>
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <vector>
 
-#include "platform/sdl_gl/gl_api.h"
-#include <glm/glm.hpp>
-
 #include "platform/graphic.h"
+#include "platform/sdl_gl/gl_api.h"
 #include "platform/sdl_gl/gl_program.h"
 
 namespace sky {
@@ -26,7 +25,7 @@ struct Quad {
   glm::mat4 model{1.0f};
   glm::vec4 color{1.0f};
   QuadShape shape = QuadShape::kRect;
-  GLuint texture = 0;  // 0: none (white)
+  GLuint texture = 0;         // 0: none (white)
   bool flip_texture = false;  // textures whose first row is the top of the picture
   float fill = 1.0f;
   FillDirection fill_direction = FillDirection::kLeftToRight;

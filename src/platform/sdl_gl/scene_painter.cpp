@@ -1,7 +1,6 @@
 #include "platform/sdl_gl/scene_painter.h"
 
 #include <algorithm>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/camera.h"

@@ -3,9 +3,8 @@
 // particle system on an active node, found by walking the whole scene tree, so that any
 // scene draws without telling the renderer about its objects.
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/sdl_gl/quad_batch.h"
 

@@ -1,9 +1,8 @@
 #pragma once
 // A text laid into a screen rectangle, for the interface and the ad overlay.
 
-#include <string_view>
-
 #include <glm/glm.hpp>
+#include <string_view>
 
 #include "platform/graphic.h"
 

@@ -7,9 +7,8 @@
 // still shows as a press in one frame and a release in the next, so that buttons see it.
 
 #include <cstdint>
-#include <optional>
-
 #include <glm/glm.hpp>
+#include <optional>
 
 #include "platform/pointer.h"
 

@@ -25,9 +25,10 @@ glm::ivec2 FitToDisplay(glm::ivec2 size) {
   if (!driver || IsOffscreenDriver(driver)) return size;
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return size;
-  const double scale = std::min({1.0, static_cast<double>(usable.w) / size.x,
-                                 static_cast<double>(usable.h) / size.y});
-  return {std::max(1, static_cast<int>(size.x * scale)), std::max(1, static_cast<int>(size.y * scale))};
+  const double scale = std::min(
+      {1.0, static_cast<double>(usable.w) / size.x, static_cast<double>(usable.h) / size.y});
+  return {std::max(1, static_cast<int>(size.x * scale)),
+          std::max(1, static_cast<int>(size.y * scale))};
 }
 
 constexpr int kIconSize = 64;
@@ -71,9 +72,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSpec& spec, std::string& 
   const glm::ivec2 size = FitToDisplay({spec.width, spec.height});
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (spec.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_Window* window =
-      SDL_CreateWindow(spec.title.c_str(), PlaceOf(spec.position, size, true),
-                       PlaceOf(spec.position, size, false), size.x, size.y, flags);
+  SDL_Window* window = SDL_CreateWindow(spec.title.c_str(), PlaceOf(spec.position, size, true),
+                                        PlaceOf(spec.position, size, false), size.x, size.y, flags);
   SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
   if (!context) {
     error = SDL_GetError();

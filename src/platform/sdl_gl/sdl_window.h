@@ -3,12 +3,11 @@
 // and icon and its OpenGL 3.3 core context, with vsync asked for. Owns SDL's video
 // subsystem while it lives.
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <glm/glm.hpp>
 
 struct SDL_Window;
 

@@ -3,7 +3,6 @@
 // meshes, so that only the pixels nothing else covers pay for it.
 
 #include "platform/sdl_gl/gl_api.h"
-
 #include "platform/sdl_gl/gl_program.h"
 
 namespace sky {

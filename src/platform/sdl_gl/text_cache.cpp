@@ -30,15 +30,15 @@ GLuint Upload(const TextBitmap& bitmap) {
 }  // namespace
 
 TextCache::TextCache(const std::string& font_path) : font_(font_path) {
-  if (!font_.Loaded()) Log::Write("text: cannot open the font " + font_path + "; texts are not drawn");
+  if (!font_.Loaded())
+    Log::Write("text: cannot open the font " + font_path + "; texts are not drawn");
 }
 
 TextCache::~TextCache() {
   for (const auto& [key, entry] : entries_) glDeleteTextures(1, &entry.texture.texture);
 }
 
-const TextTexture* TextCache::Get(std::string_view text, int pixel_size,
-                                  TextAlignment alignment) {
+const TextTexture* TextCache::Get(std::string_view text, int pixel_size, TextAlignment alignment) {
   if (text.empty() || !font_.Loaded() || pixel_size <= 0) return nullptr;
   const KeyView view{text, pixel_size, static_cast<int>(alignment)};
   auto found = entries_.find(view);

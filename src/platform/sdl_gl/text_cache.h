@@ -1,7 +1,7 @@
 #pragma once
 // Texts rendered by the font rasterizer into GL textures, white on clear so that any colour
-// can tint them, kept by content: a text that stays the same is rendered once. Textures unused for a
-// few seconds of frames are let go.
+// can tint them, kept by content: a text that stays the same is rendered once. Textures unused for
+// a few seconds of frames are let go.
 
 #include <cstdint>
 #include <map>
@@ -9,10 +9,9 @@
 #include <string_view>
 #include <tuple>
 
-#include "platform/sdl_gl/gl_api.h"
-
 #include "platform/graphic.h"
 #include "platform/sdl_gl/font_rasterizer.h"
+#include "platform/sdl_gl/gl_api.h"
 
 namespace sky {
 

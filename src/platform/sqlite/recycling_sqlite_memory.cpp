@@ -90,8 +90,8 @@ void Shutdown(void*) {}
 }  // namespace
 
 void UseRecyclingSqliteMemory() {
-  static const sqlite3_mem_methods methods{Allocate, Free,    Reallocate, SizeOf,
-                                           Roundup,  Init,    Shutdown,   nullptr};
+  static const sqlite3_mem_methods methods{Allocate, Free, Reallocate, SizeOf,
+                                           Roundup,  Init, Shutdown,   nullptr};
   // SQLITE_MISUSE once SQLite has started: it keeps the memory it began with.
   sqlite3_config(SQLITE_CONFIG_MALLOC, &methods);
 }

@@ -91,13 +91,9 @@ SqlitePreferenceStore::SqlitePreferenceStore(fs::path file, PrefsDatabase::Opene
       values_(std::move(opened.rows)),
       not_saved_reason_(std::move(not_saved)) {}
 
-SqlitePreferenceStore::~SqlitePreferenceStore() {
-  Commit();
-}
+SqlitePreferenceStore::~SqlitePreferenceStore() { Commit(); }
 
-bool SqlitePreferenceStore::HasKey(std::string_view key) const {
-  return values_.contains(key);
-}
+bool SqlitePreferenceStore::HasKey(std::string_view key) const { return values_.contains(key); }
 
 int32_t SqlitePreferenceStore::GetInt(std::string_view key, int32_t fallback) const {
   const auto it = values_.find(key);

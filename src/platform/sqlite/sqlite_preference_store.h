@@ -52,7 +52,7 @@ class SqlitePreferenceStore final : public PreferenceStore {
   std::unique_ptr<PrefsDatabase> database_;  // absent when the values live in memory only
   PrefsDatabase::Rows values_;
   std::vector<const PrefsDatabase::Row*> pending_;  // rows set since the last successful commit
-  bool failing_ = false;         // the last commit failed and that has been logged
+  bool failing_ = false;  // the last commit failed and that has been logged
   std::string not_saved_reason_;
 };
 

@@ -115,8 +115,8 @@ DateTime PersianCalendar::DateTimeOf(const PersianDateTimeFields& fields) {
   if (date[0] != fields.year || date[1] != fields.month || date[2] != fields.day) {
     throw CalendarError("not a Solar Hijri date-time");
   }
-  const int64_t time = ((fields.hour * 60LL + fields.minute) * 60 + fields.second) * 1000 +
-                       fields.millisecond;
+  const int64_t time =
+      ((fields.hour * 60LL + fields.minute) * 60 + fields.second) * 1000 + fields.millisecond;
   return DateTime::FromUnixMilliseconds(days * kDayMilliseconds + time);
 }
 

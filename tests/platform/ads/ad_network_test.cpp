@@ -231,9 +231,7 @@ struct TapCase {
   bool closes;
 };
 
-void PrintTo(const TapCase& c, std::ostream* os) {
-  *os << c.name;
-}
+void PrintTo(const TapCase& c, std::ostream* os) { *os << c.name; }
 
 class CloseControlTap : public ::testing::TestWithParam<TapCase> {};
 

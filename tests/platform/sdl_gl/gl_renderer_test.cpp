@@ -97,9 +97,9 @@ TEST_F(GlRendererTest, InterfaceTextIsDrawnInItsRectangleAsAligned) {
   // On a 360 x 640 screen the canvas scale is 0.5: the rectangle spans 150 x 40 pixels.
   const glm::ivec2 min(105, 300);
   const glm::ivec2 max(255, 340);
-  for (const auto& [alignment, third] : {std::pair{TextAlignment::kLeft, 0},
-                                        std::pair{TextAlignment::kCenter, 1},
-                                        std::pair{TextAlignment::kRight, 2}}) {
+  for (const auto& [alignment, third] :
+       {std::pair{TextAlignment::kLeft, 0}, std::pair{TextAlignment::kCenter, 1},
+        std::pair{TextAlignment::kRight, 2}}) {
     SCOPED_TRACE(third);
     text.alignment = alignment;
     const Frame frame = Draw();

@@ -6,11 +6,10 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/ads/ad_network.h"
 #include "platform/preference_store.h"
@@ -31,7 +30,8 @@ class Frame {
   int Height() const { return height_; }
   glm::ivec4 At(int x, int y) const {
     const size_t i = (static_cast<size_t>(height_ - 1 - y) * static_cast<size_t>(width_) +
-                      static_cast<size_t>(x)) * 4;
+                      static_cast<size_t>(x)) *
+                     4;
     return {rgba_[i], rgba_[i + 1], rgba_[i + 2], rgba_[i + 3]};
   }
   // How many pixels of the rectangle [min, max) pass the test.

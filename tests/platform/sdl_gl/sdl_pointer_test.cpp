@@ -103,7 +103,7 @@ TEST(SdlPointer, TheFirstFingerIsThePointerAndMouseEventsMadeFromTouchesAreIgnor
   PointerState state = pointer.Latch();
   EXPECT_TRUE(state.pressed);
   EXPECT_EQ(state.position, glm::vec2(50, 100));
-  pointer.Handle(Finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f));   // a second finger
+  pointer.Handle(Finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f));  // a second finger
   pointer.Handle(Finger(SDL_FINGERMOTION, 8, 0.8f, 0.8f));
   pointer.Handle(Finger(SDL_FINGERUP, 8, 0.8f, 0.8f));
   pointer.Handle(Mouse(SDL_MOUSEBUTTONUP, 0, 0, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID));

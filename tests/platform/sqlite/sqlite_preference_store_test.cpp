@@ -260,13 +260,9 @@ struct UnreadableCase {
   void (*make)(const fs::path& file);
 };
 
-void PrintTo(const UnreadableCase& unreadable, std::ostream* out) {
-  *out << unreadable.name;
-}
+void PrintTo(const UnreadableCase& unreadable, std::ostream* out) { *out << unreadable.name; }
 
-void MakeDatabase(const fs::path& file, const std::string& sql) {
-  OtherConnection(file).Exec(sql);
-}
+void MakeDatabase(const fs::path& file, const std::string& sql) { OtherConnection(file).Exec(sql); }
 
 const UnreadableCase kUnreadableCases[] = {
     {"Garbage",
