@@ -1,12 +1,12 @@
 #include "app/replay_recorder.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <iterator>
+
+#include "platform/crash_safe_file.h"
 
 namespace sky {
 namespace {
@@ -17,44 +17,9 @@ constexpr size_t kWriteOutBytes = size_t{4} << 10;
 constexpr int64_t kClockFrames = 64;
 constexpr auto kWriteOutAge = std::chrono::seconds(1);
 
-// The one recording of the process, for the crash handler.
-ReplayRecorder* g_recording = nullptr;
-
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-struct sigaction g_previous[std::size(kCrashSignals)];
-
-// As the log does: write out, then hand the signal on to the handler before this one.
-void FlushOnCrash(int signal, siginfo_t* info, void*) {
-  if (g_recording) g_recording->FlushAfterCrash();
-  for (size_t i = 0; i < std::size(kCrashSignals); ++i) {
-    if (kCrashSignals[i] == signal) sigaction(signal, &g_previous[i], nullptr);
-  }
-  if (info->si_code <= 0) raise(signal);
-}
-
-void InstallCrashHandler() {
-  static const bool installed = [] {
-    struct sigaction action {};
-    action.sa_sigaction = FlushOnCrash;
-    action.sa_flags = SA_SIGINFO;
-    sigemptyset(&action.sa_mask);
-    for (size_t i = 0; i < std::size(kCrashSignals); ++i) {
-      sigaction(kCrashSignals[i], &action, &g_previous[i]);
-    }
-    return true;
-  }();
-  (void)installed;
-}
-
-// A replay that cannot be written (a full disk) must not stop the game.
-void WriteAll(int fd, const char* bytes, size_t size) {
-  while (size > 0) {
-    const ssize_t written = write(fd, bytes, size);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    bytes += written;
-    size -= static_cast<size_t>(written);
-  }
+// Writes out what the recording holds when the process crashes.
+void FlushRecordingOnCrash(void* recorder) {
+  static_cast<ReplayRecorder*>(recorder)->FlushAfterCrash();
 }
 
 }  // namespace
@@ -72,8 +37,7 @@ std::unique_ptr<ReplayRecorder> ReplayRecorder::Create(const std::filesystem::pa
 
 ReplayRecorder::ReplayRecorder(int fd)
     : fd_(fd), buffer_(kBufferBytes), written_(std::chrono::steady_clock::now()) {
-  g_recording = this;
-  InstallCrashHandler();
+  FlushOnCrash(FlushRecordingOnCrash, this);
 }
 
 ReplayRecorder::~ReplayRecorder() {
@@ -81,7 +45,7 @@ ReplayRecorder::~ReplayRecorder() {
   encoder_.EndRun(scratch_);
   Append(scratch_);
   WriteOut();
-  g_recording = nullptr;
+  ForgetOnCrash(this);
   close(fd_);
 }
 

@@ -1,7 +1,6 @@
 #include "platform/log.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/crash_safe_file.h"
 #include "platform/stored_log_line.h"
 
 namespace sky {
@@ -20,60 +20,8 @@ std::vector<LogSink*>& Sinks() {
   return sinks;
 }
 
-// The file sinks alive, for the crash handler: a fixed table, as a signal handler may not
-// allocate or take a lock.
-constexpr int kMaxFileSinks = 8;
-FileLogSink* g_file_sinks[kMaxFileSinks] = {};
-
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-struct sigaction g_previous[std::size(kCrashSignals)];
-
-// Writes out what the log holds, then hands the signal on as it would have gone: a fault
-// happens again on return, now under the previous handler; a sent signal is sent again.
-void FlushOnCrash(int signal, siginfo_t* info, void*) {
-  for (FileLogSink* sink : g_file_sinks) {
-    if (sink) sink->FlushAfterCrash();
-  }
-  for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) {
-    if (kCrashSignals[i] == signal) sigaction(signal, &g_previous[i], nullptr);
-  }
-  if (info->si_code <= 0) raise(signal);
-}
-
-void InstallCrashHandler() {
-  static const bool installed = [] {
-    struct sigaction action {};
-    action.sa_sigaction = FlushOnCrash;
-    action.sa_flags = SA_SIGINFO;
-    sigemptyset(&action.sa_mask);
-    for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) {
-      sigaction(kCrashSignals[i], &action, &g_previous[i]);
-    }
-    return true;
-  }();
-  (void)installed;
-}
-
-void Track(FileLogSink* sink, FileLogSink* replacing) {
-  for (FileLogSink*& slot : g_file_sinks) {
-    if (slot == replacing) {
-      slot = sink;
-      return;
-    }
-  }
-}
-
-// All of `bytes`, retrying short writes, until the file refuses them (a full disk): a log
-// that cannot be written must not stop the game.
-void WriteAll(int fd, const char* bytes, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written = write(fd, bytes, size);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    bytes += written;
-    size -= static_cast<std::size_t>(written);
-  }
-}
+// Writes out what the sink holds when the process crashes.
+void FlushSinkOnCrash(void* sink) { static_cast<FileLogSink*>(sink)->FlushAfterCrash(); }
 
 }  // namespace
 
@@ -123,12 +71,11 @@ int LogCapture::CountPrefix(std::string_view prefix) const {
 
 FileLogSink::FileLogSink(std::string path) : path_(std::move(path)) {
   Open();
-  InstallCrashHandler();
-  Track(this, nullptr);
+  FlushOnCrash(FlushSinkOnCrash, this);
 }
 
 FileLogSink::~FileLogSink() {
-  Track(nullptr, this);
+  ForgetOnCrash(this);
   Flush();
   if (fd_ >= 0) close(fd_);
 }

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "platform/pointer.h"
+#include "platform/pointer_latch.h"
 
 union SDL_Event;
 
@@ -33,21 +34,15 @@ class SdlPointer final : public PointerSource {
   // Mouse and touch events move the pointer; other events are ignored.
   void Handle(const SDL_Event& event);
   // Lets go of a held pointer where it is (the window lost focus mid-drag).
-  void Cancel() { Release(position_); }
+  void Cancel() { latch_.Release(latch_.Position()); }
   PointerState Latch() override;
 
  private:
   void HandleFinger(const SDL_Event& event);
-  void Press(glm::vec2 position);
-  void Release(glm::vec2 position);
 
   PointerMapping mapping_;
-  glm::vec2 position_{0.0f};
+  PointerLatch latch_;
   std::optional<int64_t> finger_;
-  bool down_ = false;
-  bool pressed_ = false;          // went down since the last latch
-  bool released_ = false;         // went up; reported at the next latch
-  bool release_pending_ = false;  // went up in the same frame as it went down
 };
 
 }  // namespace sky

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "platform/pointer.h"
-#include "platform/web/pointer_latch.h"
+#include "platform/pointer_latch.h"
 
 namespace sky {
 

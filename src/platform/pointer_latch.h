@@ -1,7 +1,8 @@
 #pragma once
 // Folds the presses and releases that arrive between two frames into one frame's pointer
-// state. A press and release within the same frame still show as a press in one frame and a
-// release in the next, so that buttons see the click; a press after a release waits a frame.
+// state, for the pointer backends that get them as events (the window's, the page's). A press and
+// release within the same frame still show as a press in one frame and a release in the next, so
+// that buttons see the click; a press after a release waits a frame.
 
 #include <glm/glm.hpp>
 
@@ -15,6 +16,7 @@ class PointerLatch {
   void Press(glm::vec2 position);
   void Release(glm::vec2 position);
   glm::vec2 Position() const { return position_; }
+  bool Down() const { return down_; }
   PointerState Latch();
 
  private:

@@ -1,4 +1,4 @@
-#include "platform/web/pointer_latch.h"
+#include "platform/pointer_latch.h"
 
 #include <utility>
 
@@ -22,6 +22,7 @@ PointerState PointerLatch::Latch() {
   PointerState state;
   state.position = position_;
   if (released_) {
+    // A press that came after this release waits for the next frame.
     released_ = false;
     state.released = true;
     return state;
