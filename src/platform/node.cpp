@@ -17,12 +17,9 @@ Node::Node(World& world, Node* parent, std::string name)
 
 Node::~Node() = default;
 
-Node& Node::Child(int index) const {
-  if (index < 0 || index >= ChildCount()) {
-    throw SceneError("node '" + name_ + "' has no child " + std::to_string(index) + " (it has " +
-                     std::to_string(ChildCount()) + ")");
-  }
-  return *children_[static_cast<size_t>(index)];
+void Node::ThrowNoChild(int index) const {
+  throw SceneError("node '" + name_ + "' has no child " + std::to_string(index) + " (it has " +
+                   std::to_string(ChildCount()) + ")");
 }
 
 Node* Node::FindChild(std::string_view name) const {
@@ -107,8 +104,7 @@ void Node::MarkTransformDirty() {
   }
 }
 
-const glm::mat4& Node::LocalToWorld() const {
-  if (!transform_dirty_) return local_to_world_;
+const glm::mat4& Node::ComposeLocalToWorld() const {
   if (basis_dirty_) {
     const glm::mat3 r = glm::mat3_cast(rotation_);
     const glm::mat4 local(glm::vec4(r[0] * scale_.x, 0.0f), glm::vec4(r[1] * scale_.y, 0.0f),

@@ -36,8 +36,13 @@ class Node final : public Object {
 
   Node* Parent() const { return parent_; }
   int ChildCount() const { return static_cast<int>(children_.size()); }
-  // The child at `index`; a SceneError when there is none.
-  Node& Child(int index) const;
+  // The child at `index`; a SceneError when there is none. Inline: the game walks its
+  // boards by index every frame.
+  Node& Child(int index) const {
+    // A negative index wraps around to one far too large.
+    if (static_cast<size_t>(index) >= children_.size()) ThrowNoChild(index);
+    return *children_[static_cast<size_t>(index)];
+  }
   // The first child of that name, or null.
   Node* FindChild(std::string_view name) const;
   // A descendant by a path of names separated by '/', or null.
@@ -57,7 +62,10 @@ class Node final : public Object {
   void SetLocalRotation(const glm::quat& rotation);
   glm::vec3 LocalScale() const { return scale_; }
   void SetLocalScale(const glm::vec3& scale);
-  const glm::mat4& LocalToWorld() const;
+  // Inline while nothing changed: the physics asks it of every collider that moved.
+  const glm::mat4& LocalToWorld() const {
+    return transform_dirty_ ? ComposeLocalToWorld() : local_to_world_;
+  }
   // Changes whenever the world transform may have changed, so that what is derived from
   // it can be kept until then.
   uint32_t TransformVersion() const { return transform_version_; }
@@ -85,6 +93,8 @@ class Node final : public Object {
   friend class Collider;
   friend class World;
 
+  [[noreturn]] void ThrowNoChild(int index) const;
+  const glm::mat4& ComposeLocalToWorld() const;
   void AttachComponent(std::unique_ptr<Component> component, bool wants_update);
   void RefreshActive(bool parent_active);
   void MarkTransformDirty();
