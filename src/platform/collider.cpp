@@ -33,6 +33,7 @@ void Collider::SetTrigger(bool trigger) {
 
 void Collider::ShapeChanged() {
   bounds_known_ = false;
+  reach_known_ = false;
   TransformChanged();
 }
 
@@ -42,20 +43,28 @@ void Collider::Destroyed() {
 
 void Collider::MeasureBounds(const Node& node) const {
   const glm::mat4& m = node.LocalToWorld();
-  const glm::vec3 half = size_ * 0.5f;
-  // Axis by axis, in plain floats that the compiler can keep in registers: the centre as
-  // m * vec4(center_, 1) sums it, and around it each world axis gathers the projected
-  // half-extents of the three box axes.
+  if (!reach_known_ || node.BasisVersion() != reach_version_) MeasureReach(m);
+  // Axis by axis, in plain floats that the compiler keeps in registers: the centre as
+  // m * vec4(center_, 1) sums it.
   for (int i = 0; i < 3; ++i) {
     const float middle =
         (m[0][i] * center_.x + m[1][i] * center_.y) + (m[2][i] * center_.z + m[3][i]);
-    const float reach =
-        std::abs(m[0][i]) * half.x + std::abs(m[1][i]) * half.y + std::abs(m[2][i]) * half.z;
-    bounds_.min[i] = middle - reach;
-    bounds_.max[i] = middle + reach;
+    bounds_.min[i] = middle - reach_[i];
+    bounds_.max[i] = middle + reach_[i];
   }
   bounds_version_ = node.TransformVersion();
   bounds_known_ = true;
+}
+
+// Each world axis gathers the projected half-extents of the three box axes.
+void Collider::MeasureReach(const glm::mat4& m) const {
+  const glm::vec3 half = size_ * 0.5f;
+  for (int i = 0; i < 3; ++i) {
+    reach_[i] =
+        std::abs(m[0][i]) * half.x + std::abs(m[1][i]) * half.y + std::abs(m[2][i]) * half.z;
+  }
+  reach_version_ = GetNode().BasisVersion();
+  reach_known_ = true;
 }
 
 void Collider::Awake() {

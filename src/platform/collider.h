@@ -53,6 +53,7 @@ class Collider final : public Component {
   void Destroyed();
   void ShapeChanged();
   void MeasureBounds(const Node& node) const;
+  void MeasureReach(const glm::mat4& m) const;
 
   glm::vec3 center_{0.0f};
   glm::vec3 size_{1.0f};
@@ -61,6 +62,11 @@ class Collider final : public Component {
   mutable Bounds bounds_;
   mutable uint32_t bounds_version_ = 0;
   mutable bool bounds_known_ = false;
+  // The half-extents of the world box, for this basis version and shape: a node that only
+  // moved keeps them.
+  mutable glm::vec3 reach_{0.0f};
+  mutable uint32_t reach_version_ = 0;
+  mutable bool reach_known_ = false;
   uint32_t id_ = 0;                   // order of joining; orders pairs and ties
   uint32_t slot_ = 0;                 // where the physics keeps it
   Collider* next_on_node_ = nullptr;  // a list through the node's colliders: no heap memory

@@ -111,6 +111,7 @@ const glm::mat4& Node::ComposeLocalToWorld() const {
                           glm::vec4(r[2] * scale_.z, 0.0f), glm::vec4(position_, 1.0f));
     local_to_world_ = parent_ ? parent_->LocalToWorld() * local : local;
     basis_dirty_ = false;
+    ++basis_version_;
   } else if (parent_) {
     // Only the position moved: the last column of the product above, summed in its order
     // so that it comes out the same to the bit.

@@ -69,6 +69,9 @@ class Node final : public Object {
   // Changes whenever the world transform may have changed, so that what is derived from
   // it can be kept until then.
   uint32_t TransformVersion() const { return transform_version_; }
+  // Changes whenever LocalToWorld() works out its first three columns (rotation and scale)
+  // again; read it after LocalToWorld().
+  uint32_t BasisVersion() const { return basis_version_; }
   glm::vec3 WorldPosition() const { return glm::vec3(LocalToWorld()[3]); }
 
   template <class T, class... Args>
@@ -117,6 +120,7 @@ class Node final : public Object {
   mutable bool transform_dirty_ = true;
   mutable bool basis_dirty_ = true;  // rotation, scale or the parent's transform changed
   uint32_t transform_version_ = 0;
+  mutable uint32_t basis_version_ = 0;
   bool active_self_ = true;
   bool active_in_hierarchy_;
   bool kept_across_loads_ = false;

@@ -12,36 +12,29 @@ namespace sky {
 namespace {
 
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
-constexpr uint8_t kTriggerAndChange = 3;  // Physics::kTrigger | Physics::kChanged
+constexpr int kNextAxis[3] = {1, 2, 0};
 
-// The axis along which points spread most, from their sum and sum of squares.
-int SpreadAxis(const glm::vec3& sum, const glm::vec3& squares, size_t count, int fallback) {
-  if (count == 0) return fallback;
-  const glm::vec3 mean = sum / static_cast<float>(count);
-  const glm::vec3 spread = squares / static_cast<float>(count) - mean * mean;
-  if (spread.x >= spread.y && spread.x >= spread.z) return 0;
-  return spread.y >= spread.z ? 1 : 2;
+// The axis along which the box is longest.
+int LongestAxis(const Bounds& box) {
+  const glm::vec3 size = box.max - box.min;
+  if (size.x >= size.y && size.x >= size.z) return 0;
+  return size.y >= size.z ? 1 : 2;
 }
 
 uint64_t KeyOf(uint32_t a, uint32_t b) {
   return a < b ? (static_cast<uint64_t>(a) << 32) | b : (static_cast<uint64_t>(b) << 32) | a;
 }
 
-template <class T>
-void SortByKey(std::vector<T>& contacts) {
-  std::sort(contacts.begin(), contacts.end(), [](const T& x, const T& y) { return x.key < y.key; });
-}
-
 }  // namespace
 
 Physics::Physics() {
-  static_assert(kTrigger + kChanged == kTriggerAndChange);
   proxies_.reserve(kReservedColliders);
   spans_.reserve(kReservedColliders);
   queued_.reserve(kReservedColliders);
   changed_.reserve(kReservedColliders);
   contacts_.reserve(kReservedContacts);
   next_contacts_.reserve(kReservedContacts);
+  met_.reserve(kReservedContacts);
   entering_.reserve(kReservedContacts);
 }
 
@@ -63,6 +56,7 @@ void Physics::UpdateSpans(float reach) {
     span.flags = proxy.trigger ? kTrigger : 0;
   }
   changed_.clear();
+  triggers_changed_ = false;
   for (const uint32_t slot : queued_) UpdateSpan(slot, reach);
   queued_.clear();
 }
@@ -70,24 +64,16 @@ void Physics::UpdateSpans(float reach) {
 void Physics::UpdateSpan(uint32_t slot, float reach) {
   Proxy& proxy = proxies_[slot];
   proxy.queued = false;
+  const bool was_tracked = proxy.tracked;
   if (!proxy.live) {
     if (proxy.span == kNone) return;
     // Sorted to the end, and dropped there.
     Span& span = spans_[proxy.span];
     for (float& low : span.min) low = kInfinity;
+    span.flags = 0;
     span.proxy = kNone;
     proxy.span = kNone;
     return;
-  }
-  Bounds swept = proxy.now;
-  if (proxy.moved) {
-    const Bounds now = proxy.collider->WorldBounds();
-    // Twice the move of the centre against twice the reach: no square root, no halving.
-    const glm::vec3 moved = (now.min + now.max) - (proxy.now.min + proxy.now.max);
-    const bool walked = proxy.tracked && glm::dot(moved, moved) <= 4.0f * reach * reach;
-    swept = walked ? now.Union(proxy.now) : now;
-    proxy.now = now;
-    proxy.moved = false;
   }
   proxy.tracked = true;
   proxy.changed = true;
@@ -98,86 +84,172 @@ void Physics::UpdateSpan(uint32_t slot, float reach) {
     spans_.back().proxy = slot;
   }
   Span& span = spans_[proxy.span];
-  span.Set(swept);
   span.flags = static_cast<uint8_t>((proxy.trigger ? kTrigger : 0) | kChanged);
+  if (proxy.trigger) triggers_changed_ = true;
+  if (proxy.moved) {
+    Sweep(proxy, was_tracked, reach, span);
+  } else {
+    span.Set(proxy.now);  // standing still sweeps nothing
+  }
+}
+
+// Measures the proxy again; its span gets what it swept from where it stood, unless it
+// jumped. In plain floats, summed in the same order as the vector code it replaces.
+void Physics::Sweep(Proxy& proxy, bool tracked, float reach, Span& span) {
+  const Bounds& now = proxy.collider->WorldBounds();
+  Bounds& was = proxy.now;
+  // Twice the move of the centre against twice the reach: no square root, no halving.
+  float moved[3];
+  for (int k = 0; k < 3; ++k) moved[k] = (now.min[k] + now.max[k]) - (was.min[k] + was.max[k]);
+  const float squared = (moved[0] * moved[0] + moved[1] * moved[1]) + moved[2] * moved[2];
+  const bool walked = tracked && squared <= 4.0f * reach * reach;
+  for (int k = 0; k < 3; ++k) {
+    span.min[k] = walked ? std::min(now.min[k], was.min[k]) : now.min[k];
+    span.max[k] = walked ? std::max(now.max[k], was.max[k]) : now.max[k];
+  }
+  was = now;
+  proxy.moved = false;
 }
 
 // Insertion sort: the order changes little from one step to the next, so this is close to
-// one pass, and it allocates nothing.
+// one pass, and it allocates nothing. A span out of order moves down in one block move, as a
+// bullet sent back to the bottom does; the places are written back once at the end.
 void Physics::SortSpans() {
   const int axis = axis_;
+  const auto before = [axis](const Span& a, const Span& b) {
+    const bool a_trigger = a.flags & kTrigger;
+    if (a_trigger != static_cast<bool>(b.flags & kTrigger)) return a_trigger;
+    return a.min[axis] < b.min[axis];
+  };
+  size_t first_moved = spans_.size();
   for (size_t i = 1; i < spans_.size(); ++i) {
-    if (spans_[i - 1].min[axis] <= spans_[i].min[axis]) continue;
+    if (!before(spans_[i], spans_[i - 1])) continue;
     const Span moving = spans_[i];
-    size_t j = i;
-    for (; j > 0 && spans_[j - 1].min[axis] > moving.min[axis]; --j) {
-      spans_[j] = spans_[j - 1];
-      if (spans_[j].proxy != kNone) proxies_[spans_[j].proxy].span = static_cast<uint32_t>(j);
-    }
-    spans_[j] = moving;
-    if (moving.proxy != kNone) proxies_[moving.proxy].span = static_cast<uint32_t>(j);
+    const auto end = spans_.begin() + static_cast<std::ptrdiff_t>(i);
+    const auto place = std::upper_bound(spans_.begin(), end, moving, before);
+    std::copy_backward(place, end, end + 1);
+    *place = moving;
+    first_moved = std::min(first_moved, static_cast<size_t>(place - spans_.begin()));
   }
   while (!spans_.empty() && spans_.back().proxy == kNone) spans_.pop_back();
+  for (size_t k = first_moved; k < spans_.size(); ++k) {
+    proxies_[spans_[k].proxy].span = static_cast<uint32_t>(k);
+  }
+  triggers_ = static_cast<size_t>(
+      std::partition_point(spans_.begin(), spans_.end(),
+                           [](const Span& span) { return span.flags & kTrigger; }) -
+      spans_.begin());
 }
 
 void Physics::FindContacts() {
-  next_contacts_.clear();
-  entering_.clear();
-  KeepUnchangedContacts();
+  met_.clear();
+  Bounds all{glm::vec3(kInfinity), glm::vec3(-kInfinity)};
+  Summarize(0, triggers_, all);
+  Summarize(triggers_, spans_.size(), all);
+  all_ = all;
+  if (!spans_.empty()) next_axis_ = LongestAxis(all);
+  MeetAmongTriggers();
+  MeetTriggersAndPlains();
+  std::sort(met_.begin(), met_.end(),
+            [](const Meeting& x, const Meeting& y) { return x.contact.key < y.contact.key; });
+  MergeContacts();
+}
+
+// Each span's reach, from the start of its group, and the box around them all.
+void Physics::Summarize(size_t begin, size_t end, Bounds& all) {
   const int axis = axis_;
-  const size_t count = spans_.size();
-  float sum[3] = {0.0f, 0.0f, 0.0f};
-  float squares[3] = {0.0f, 0.0f, 0.0f};
-  float low_all[3] = {kInfinity, kInfinity, kInfinity};
-  float high_all[3] = {-kInfinity, -kInfinity, -kInfinity};
   float reach = -kInfinity;
-  for (size_t i = 0; i < count; ++i) {
-    Span& a = spans_[i];
-    const float high = a.max[axis];
-    reach = std::max(reach, high);
-    a.reach = reach;
+  for (size_t i = begin; i < end; ++i) {
+    Span& span = spans_[i];
+    reach = std::max(reach, span.max[axis]);
+    span.reach = reach;
     for (int k = 0; k < 3; ++k) {
-      low_all[k] = std::min(low_all[k], a.min[k]);
-      high_all[k] = std::max(high_all[k], a.max[k]);
-      const float middle = a.min[k] + a.max[k];
-      sum[k] += middle;
-      squares[k] += middle * middle;
-    }
-    for (size_t j = i + 1; j < count && spans_[j].min[axis] <= high; ++j) {
-      const Span& b = spans_[j];
-      if ((a.flags | b.flags) == kTriggerAndChange && a.Overlaps(b)) Meet(a, b);
+      all.min[k] = std::min(all.min[k], span.min[k]);
+      all.max[k] = std::max(all.max[k], span.max[k]);
     }
   }
-  all_ = {{low_all[0], low_all[1], low_all[2]}, {high_all[0], high_all[1], high_all[2]}};
-  next_axis_ =
-      SpreadAxis({sum[0], sum[1], sum[2]}, {squares[0], squares[1], squares[2]}, count, axis);
-  SortByKey(next_contacts_);
-  contacts_.swap(next_contacts_);
-  SortByKey(entering_);
+}
+
+void Physics::MeetAmongTriggers() {
+  if (!triggers_changed_) return;
+  for (size_t i = 0; i < triggers_; ++i) MeetFrom(spans_[i], i + 1, triggers_);
+}
+
+// Both groups in one walk up the axis: whichever span starts lower meets the other group's
+// spans from there up to its own top, so that each pair that overlaps on the axis comes up
+// once.
+void Physics::MeetTriggersAndPlains() {
+  const int axis = axis_;
+  const size_t count = spans_.size();
+  size_t trigger = 0;
+  size_t plain = triggers_;
+  while (trigger < triggers_ && plain < count) {
+    if (spans_[trigger].min[axis] <= spans_[plain].min[axis]) {
+      MeetFrom(spans_[trigger], plain, count);
+      ++trigger;
+    } else {
+      // An unchanged plain collider can meet only a changed trigger.
+      if (triggers_changed_ || (spans_[plain].flags & kChanged)) {
+        MeetFrom(spans_[plain], trigger, triggers_);
+      }
+      ++plain;
+    }
+  }
+}
+
+// `span` against spans_[begin, end) that start between its bottom and its top, so that
+// they overlap on the axis: only the other two axes are left to compare.
+void Physics::MeetFrom(const Span& span, size_t begin, size_t end) {
+  const int axis = axis_;
+  const int second = kNextAxis[axis];
+  const int third = kNextAxis[second];
+  const float top = span.max[axis];
+  const bool changed = span.flags & kChanged;
+  // Meet() adds contacts, never spans: these stay where they are.
+  const Span* const spans = spans_.data();
+  for (size_t k = begin; k < end && spans[k].min[axis] <= top; ++k) {
+    const Span& other = spans[k];
+    if (!changed && !(other.flags & kChanged)) continue;
+    if (span.OverlapsOn(second, other) && span.OverlapsOn(third, other)) Meet(span, other);
+  }
 }
 
 // Two spans whose sweeps meet, one a trigger and one changed since the previous step.
 void Physics::Meet(const Span& a, const Span& b) {
   const Proxy& pa = proxies_[a.proxy];
   const Proxy& pb = proxies_[b.proxy];
-  const uint64_t key = KeyOf(pa.id, pb.id);
-  if (pa.now.Overlaps(pb.now)) next_contacts_.push_back({key, a.proxy, b.proxy});
-  const auto found =
-      std::lower_bound(contacts_.begin(), contacts_.end(), key,
-                       [](const Contact& contact, uint64_t k) { return contact.key < k; });
-  const bool touched = found != contacts_.end() && found->key == key;
-  if (touched) return;
   const bool in_order = pa.id < pb.id;
-  entering_.push_back(
-      {key, in_order ? pa.collider : pb.collider, in_order ? pb.collider : pa.collider});
+  met_.push_back({{KeyOf(pa.id, pb.id), in_order ? a.proxy : b.proxy, in_order ? b.proxy : a.proxy},
+                  pa.now.Overlaps(pb.now)});
 }
 
-// Both sides as they were: touching still, and nothing new to hear.
-void Physics::KeepUnchangedContacts() {
-  for (const Contact& contact : contacts_) {
-    if (proxies_[contact.a].changed || proxies_[contact.b].changed) continue;
-    next_contacts_.push_back(contact);
+// One walk along the previous contacts and the pairs met, both by key: a met pair that was
+// not touching enters, and touches still if its boxes overlap; a previous contact not met
+// again is kept if both its sides stayed as they were.
+void Physics::MergeContacts() {
+  next_contacts_.clear();
+  entering_.clear();
+  auto previous = contacts_.begin();
+  const auto keep_up_to = [&](uint64_t key) {
+    for (; previous != contacts_.end() && previous->key < key; ++previous) {
+      if (!proxies_[previous->a].changed && !proxies_[previous->b].changed) {
+        next_contacts_.push_back(*previous);
+      }
+    }
+  };
+  for (const Meeting& meeting : met_) {
+    const Contact& contact = meeting.contact;
+    keep_up_to(contact.key);
+    const bool touched = previous != contacts_.end() && previous->key == contact.key;
+    if (touched) ++previous;
+    if (meeting.touching) next_contacts_.push_back(contact);
+    if (!touched) {
+      entering_.push_back({proxies_[contact.a].collider, proxies_[contact.b].collider});
+    }
   }
+  // No key is this large: the two ids of a pair differ.
+  keep_up_to(std::numeric_limits<uint64_t>::max());
+  contacts_.swap(next_contacts_);
 }
 
 // Callbacks may add colliders and end contacts (in contacts_), never touch entering_; no
@@ -237,9 +309,10 @@ void Physics::Consider(const Proxy& proxy, const Bounds& box, const glm::vec3& o
 }
 
 // The spans hold boxes around where their colliders now stand. Inside the box around them
-// all, the ray crosses a range of the order's axis; the spans are sorted by their low end
-// there and know the highest high end up to them, so the walk down from the top of the range
-// stops where nothing below reaches into it. A hit narrows the range to what lies nearer.
+// all, the ray crosses a range of the order's axis; in each group the spans are sorted by
+// their low end there and know the highest high end up to them, so the walk down from the
+// top of the range stops where nothing below reaches into it. A hit narrows the range to
+// what lies nearer.
 void Physics::CastAlongSpans(const glm::vec3& origin, const glm::vec3& direction,
                              const glm::vec3& inverse, Nearest& nearest) const {
   if (spans_.empty()) return;
@@ -250,15 +323,24 @@ void Physics::CastAlongSpans(const glm::vec3& origin, const glm::vec3& direction
   const float to = origin[axis] + direction[axis] * crossing->far;
   // Far wider than the rounding of the slab test, far narrower than any box.
   const float slack = 1e-4f * (1.0f + std::abs(from) + std::abs(to));
-  const float top = std::max(from, to) + slack;
-  const float bottom = std::min(from, to) - slack;
-  const auto end = std::upper_bound(spans_.begin(), spans_.end(), top,
-                                    [axis](float a, const Span& s) { return a < s.min[axis]; });
-  for (auto i = static_cast<size_t>(end - spans_.begin()); i-- > 0;) {
+  const AxisRange range{std::min(from, to) - slack, std::max(from, to) + slack, slack};
+  CastAlong(0, triggers_, range, origin, direction, inverse, nearest);
+  CastAlong(triggers_, spans_.size(), range, origin, direction, inverse, nearest);
+}
+
+void Physics::CastAlong(size_t begin, size_t end, const AxisRange& range, const glm::vec3& origin,
+                        const glm::vec3& direction, const glm::vec3& inverse,
+                        Nearest& nearest) const {
+  const int axis = axis_;
+  const auto first = spans_.begin() + static_cast<std::ptrdiff_t>(begin);
+  const auto above =
+      std::upper_bound(first, spans_.begin() + static_cast<std::ptrdiff_t>(end), range.top,
+                       [axis](float a, const Span& s) { return a < s.min[axis]; });
+  for (auto i = static_cast<size_t>(above - spans_.begin()); i-- > begin;) {
     const Span& span = spans_[i];
-    float low = bottom;
+    float low = range.bottom;
     if (nearest.proxy && direction[axis] < 0.0f) {
-      low = std::max(low, origin[axis] + direction[axis] * nearest.distance - slack);
+      low = std::max(low, origin[axis] + direction[axis] * nearest.distance - range.slack);
     }
     if (span.reach < low) return;
     if (span.max[axis] < low) continue;
@@ -283,6 +365,7 @@ void Physics::Remove(Collider& collider) {
   SetLive(slot, false);
   const uint32_t span = proxies_[slot].span;
   if (span != kNone) {
+    if (spans_[span].flags & kTrigger) --triggers_;
     spans_.erase(spans_.begin() + span);
     for (size_t k = span; k < spans_.size(); ++k) {
       if (spans_[k].proxy != kNone) proxies_[spans_[k].proxy].span = static_cast<uint32_t>(k);

@@ -80,13 +80,13 @@ class Physics {
     bool queued = false;   // in queued_: changed since the latest step
     bool changed = false;  // in changed_: the latest step looked at its pairs again
   };
-  // The live colliders of the latest step in the order of min[axis_]. Each carries its
-  // whole box, as plain arrays that an axis picks from at run time, so that the pair test
-  // reads nothing else.
+  // The live colliders of the latest step: the triggers, then the others, each group in the
+  // order of min[axis_]. Each carries its whole box, as plain arrays that an axis picks from
+  // at run time, so that the pair test reads nothing else.
   struct Span {
     float min[3];  // the box it swept in the latest step
     float max[3];
-    float reach;     // the largest max[axis_] of this span and those before it
+    float reach;     // the largest max[axis_] of this span and those before it in its group
     uint32_t proxy;  // kNone once it has left, until the sort moves it to the end
     uint8_t flags;
 
@@ -96,10 +96,9 @@ class Physics {
         max[i] = box.max[i];
       }
     }
-    // As Bounds::Overlaps, without branches.
-    bool Overlaps(const Span& other) const {
-      return (min[0] <= other.max[0]) & (other.min[0] <= max[0]) & (min[1] <= other.max[1]) &
-             (other.min[1] <= max[1]) & (min[2] <= other.max[2]) & (other.min[2] <= max[2]);
+    // As Bounds::Overlaps on one axis.
+    bool OverlapsOn(int axis, const Span& other) const {
+      return min[axis] <= other.max[axis] && other.min[axis] <= max[axis];
     }
   };
   static constexpr uint8_t kTrigger = 1;
@@ -107,17 +106,25 @@ class Physics {
   // Pairs go by key: the two join ids, the smaller in the high half.
   struct Contact {
     uint64_t key;
-    uint32_t a;  // the slots of its two sides
+    uint32_t a;  // the slots of its two sides, the one that joined first first
     uint32_t b;
   };
+  struct Meeting {
+    Contact contact;
+    bool touching;  // their boxes overlap where they now stand
+  };
   struct Entry {
-    uint64_t key;
-    Collider* first;  // the one that joined first
+    Collider* first;
     Collider* second;
   };
   struct Nearest {
     const Proxy* proxy = nullptr;
     float distance = 0.0f;
+  };
+  struct AxisRange {
+    float bottom;
+    float top;
+    float slack;  // what rounding may have moved either end by, and more
   };
 
   // What the colliders tell. A collider's slot is its index in proxies_.
@@ -142,12 +149,17 @@ class Physics {
   // in what changed since: measured again, swept, joining or leaving the order.
   void UpdateSpans(float reach);
   void UpdateSpan(uint32_t slot, float reach);
+  static void Sweep(Proxy& proxy, bool tracked, float reach, Span& span);
   void SortSpans();
   // Sweeps the order for pairs with a trigger and a change; fills in each span's reach and
   // the bounds of them all, and picks the next step's axis.
   void FindContacts();
+  void Summarize(size_t begin, size_t end, Bounds& all);
+  void MeetAmongTriggers();
+  void MeetTriggersAndPlains();
+  void MeetFrom(const Span& span, size_t begin, size_t end);
   void Meet(const Span& a, const Span& b);
-  void KeepUnchangedContacts();
+  void MergeContacts();
   void Deliver(World& world);
   static void Notify(World& world, Collider& self, Collider& other);
   // The box of a proxy as it stands now, measured again if it moved since.
@@ -157,6 +169,8 @@ class Physics {
   // The spans the ray can meet, from the axis range it crosses inside all of them.
   void CastAlongSpans(const glm::vec3& origin, const glm::vec3& direction, const glm::vec3& inverse,
                       Nearest& nearest) const;
+  void CastAlong(size_t begin, size_t end, const AxisRange& range, const glm::vec3& origin,
+                 const glm::vec3& direction, const glm::vec3& inverse, Nearest& nearest) const;
   static void Rename(std::vector<uint32_t>& slots, uint32_t from, uint32_t to);
 
   std::vector<Proxy> proxies_;
@@ -165,10 +179,13 @@ class Physics {
   std::vector<uint32_t> changed_;  // slots the latest step looked at again
   std::vector<Contact> contacts_;  // touching at the latest step, by key
   std::vector<Contact> next_contacts_;
+  std::vector<Meeting> met_;  // in the latest step
   std::vector<Entry> entering_;
-  Bounds all_;         // around every span's box
-  int axis_ = 1;       // the order's axis
-  int next_axis_ = 1;  // the one along which the live colliders spread most
+  size_t triggers_ = 0;            // spans_[0, triggers_) are triggers
+  bool triggers_changed_ = false;  // in the latest step
+  Bounds all_;                     // around every span's box
+  int axis_ = 1;                   // the order's axis
+  int next_axis_ = 1;              // the one along which the live colliders stretch furthest
   uint32_t next_id_ = 0;
 };
 
