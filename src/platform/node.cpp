@@ -73,12 +73,6 @@ void Node::RefreshActive(bool parent_active) {
   for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActive(active_in_hierarchy_);
 }
 
-void Node::SetLocalPosition(const glm::vec3& position) {
-  position_ = position;
-  MarkTransformDirty();
-  InterfaceChanged();  // the layout follows the position alone
-}
-
 void Node::SetLocalRotation(const glm::quat& rotation) {
   rotation_ = rotation;
   basis_dirty_ = true;
@@ -91,10 +85,7 @@ void Node::SetLocalScale(const glm::vec3& scale) {
   MarkTransformDirty();
 }
 
-// A dirty node's descendants are all dirty too, their bases as well, so marking can stop at
-// the first one.
-void Node::MarkTransformDirty() {
-  if (transform_dirty_) return;
+void Node::MarkCleanTransformDirty() {
   transform_dirty_ = true;
   ++transform_version_;
   for (Collider* c = colliders_; c; c = c->next_on_node_) c->TransformChanged();
@@ -155,9 +146,7 @@ void Node::MarkInInterface() {
   for (const auto& child : children_) child->MarkInInterface();
 }
 
-void Node::InterfaceChanged() const {
-  if (in_interface_) world_.Interface().Touch();
-}
+void Node::TouchInterface() const { world_.Interface().Touch(); }
 
 void Node::KeepAcrossLoads() {
   Node* root = this;

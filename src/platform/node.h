@@ -57,7 +57,12 @@ class Node final : public Object {
   void SetActive(bool active);
 
   glm::vec3 LocalPosition() const { return position_; }
-  void SetLocalPosition(const glm::vec3& position);
+  // Inline: the game moves many nodes every frame.
+  void SetLocalPosition(const glm::vec3& position) {
+    position_ = position;
+    MarkTransformDirty();
+    InterfaceChanged();  // the layout follows the position alone
+  }
   glm::quat LocalRotation() const { return rotation_; }
   void SetLocalRotation(const glm::quat& rotation);
   glm::vec3 LocalScale() const { return scale_; }
@@ -100,11 +105,19 @@ class Node final : public Object {
   const glm::mat4& ComposeLocalToWorld() const;
   void AttachComponent(std::unique_ptr<Component> component, bool wants_update);
   void RefreshActive(bool parent_active);
-  void MarkTransformDirty();
+  // A dirty node's descendants are all dirty too, their bases as well, so marking can stop
+  // at the first one.
+  void MarkTransformDirty() {
+    if (!transform_dirty_) MarkCleanTransformDirty();
+  }
+  void MarkCleanTransformDirty();
   void MarkDestroyed();
   void MarkInInterface();
   // Tells the interface that what the pointer meets may have changed, if this is part of it.
-  void InterfaceChanged() const;
+  void InterfaceChanged() const {
+    if (in_interface_) TouchInterface();
+  }
+  void TouchInterface() const;
 
   World& world_;
   Node* parent_;
