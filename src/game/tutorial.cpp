@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/game_manager.h"
+#include "menus/menu_manager.h"
 #include "platform/camera.h"
 #include "platform/log.h"
 #include "platform/node.h"
@@ -61,6 +62,8 @@ void PointAtLowestPickup(GameManager& gm, RowSlot slot, int32_t step) {
   }
 }
 
+bool PauseOpen(const GameManager& gm) { return Require(gm.mManager, "mManager").IsPaused(); }
+
 }  // namespace
 
 void GameManager::GetTuto() {
@@ -85,10 +88,14 @@ void GameManager::SetTuto() {
 }
 
 // The flag is not looked at here: TutoEnable does that for the pages that freeze play, so
-// of several requests for one pickup page only the first to finish shows it.
+// of several requests for one pickup page only the first to finish shows it. A page never
+// comes up over the pause menu, whose taps it would take: a delay can end as the run pauses
+// (the pause button acts before the frame's sequences), and a delay of 0 ends at the next
+// frame even while play stands still. Such a page waits for RESUME.
 Sequence GameManager::TutoEnableCo(int32_t step, int32_t delay) {
   Log::Write("TutoEnableCo(" + std::to_string(step) + "," + std::to_string(delay) + ")");
   co_await WaitSeconds{static_cast<float>(delay)};
+  if (PauseOpen(*this)) co_await WaitUntil([this] { return !PauseOpen(*this); });
   TutoEnable(step);
 }
 

@@ -52,11 +52,13 @@ void MenuManager::PauseGame() {
   Require(gm.sound_bg, "sound_bg").Pause();  // the music waits with the board
   GetTime().time_scale = 0.0f;
   Show(pauseBtn, "pauseBtn", false);
+  paused_ = true;
 }
 
 // Also the way out of a tutorial page that froze play.
 void MenuManager::ResumeGame() {
   GameManager& gm = GameManager::Current();
+  paused_ = false;
   Show(pausePanel, "pausePanel", false);
   if (gm.soundV == 1) {
     Require(gm.sound_shoot, "sound_shoot").Play();
