@@ -5,14 +5,15 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <vector>
 
 #include "allocation_counter.h"
 #include "headless_game.h"
 #include "median.h"
+#include "platform/ads/ad_settings.h"
 
 namespace sky {
 namespace {
@@ -63,40 +64,68 @@ void BM_GameFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrame)->Arg(0)->Arg(12)->UseManualTime()->MinTime(2.0);
 
-// Heap allocations of the world's tick in ten minutes of steady play at the level: from one
-// start and warm-up on, not counting a scene's first frames (a load after a run's reset
-// builds a new scene, whose buffers then grow to their working size).
-constexpr int kTenMinutes = 10 * 60 * 60;
-constexpr int kNewSceneFrames = 600;
+// Heap allocations of the world's tick in steady play: a million frames at the starting
+// level, over several sessions (seeds), each from its start and warm-up on. Left out is
+// only what the game's rules do anew for each scene: the frame that loads it (after a run's
+// reset), which builds the scene's nodes, and its start-up, in which the scene posts its
+// record (the request's records, answered at the next poll here, with no server) and asks
+// for an interstitial (the ad and its events, loaded `load_delay` real seconds later).
+// Everything the new scene grows into after that must already be there: the engine keeps
+// it across the load.
+constexpr int kSessions = 4;
+constexpr int kSessionSteadyFrames = 250'000;
+const int kSceneStartUpFrames =
+    static_cast<int>(std::ceil(AdSettings{}.load_delay / bench::kFrameStep)) + 1;
+
+struct AllocationTally {
+  int64_t frames = 0;
+  int64_t allocations = 0;
+  int64_t scene_loads = 0;
+};
+
+// One session, until it has played `kSessionSteadyFrames` steady frames, into `tally`.
+void CountSessionAllocations(benchmark::State& state, uint64_t seed, int32_t level,
+                             AllocationTally& tally) {
+  auto game = Session(state, seed, level);
+  // A new scene's manager may take the old one's address: a checked reference tells.
+  Weak<GameManager> scene = GameManager::Instance();
+  int scene_frames = kSceneStartUpFrames;
+  for (int counted = 0; counted < kSessionSteadyFrames;) {
+    game->player.BeforeFrame(game->world);
+    const int64_t at = bench::AllocationCount();
+    game->world.Tick(bench::kFrameStep);
+    const int64_t made = bench::AllocationCount() - at;
+    if (!scene || scene.Get() != GameManager::Instance()) {
+      scene = GameManager::Instance();
+      scene_frames = 0;
+      ++tally.scene_loads;
+    }
+    if (++scene_frames <= kSceneStartUpFrames) continue;
+    tally.allocations += made;
+    ++tally.frames;
+    ++counted;
+  }
+}
 
 void BM_GameFrameAllocations(benchmark::State& state) {
   const auto level = static_cast<int32_t>(state.range(0));
-  int64_t counted_frames = 0;
-  int64_t allocations = 0;
+  AllocationTally tally;
   for (auto _ : state) {
-    auto game = Session(state, 1, level);
-    // A new scene's manager may take the old one's address: a checked reference tells.
-    Weak<GameManager> scene = GameManager::Instance();
-    int scene_frames = kWarmUpFrames;
-    for (int i = 0; i < kTenMinutes; ++i) {
-      game->player.BeforeFrame(game->world);
-      const int64_t at = bench::AllocationCount();
-      game->world.Tick(bench::kFrameStep);
-      if (!scene || scene.Get() != GameManager::Instance()) {
-        scene = GameManager::Instance();
-        scene_frames = 0;
-      }
-      if (++scene_frames <= kNewSceneFrames) continue;
-      allocations += bench::AllocationCount() - at;
-      ++counted_frames;
+    for (uint64_t seed = 1; seed <= kSessions; ++seed) {
+      CountSessionAllocations(state, seed, level, tally);
     }
   }
-  state.counters["allocations_per_frame"] =
-      static_cast<double>(allocations) / static_cast<double>(std::max<int64_t>(counted_frames, 1));
-  state.counters["allocations"] = static_cast<double>(allocations);
-  state.counters["frames"] = static_cast<double>(counted_frames);
+  state.counters["allocations"] = static_cast<double>(tally.allocations);
+  state.counters["frames"] = static_cast<double>(tally.frames);
+  state.counters["scene_loads"] = static_cast<double>(tally.scene_loads);
 }
-BENCHMARK(BM_GameFrameAllocations)->Arg(0)->Arg(12)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrameAllocations)
+    ->Arg(0)
+    ->Arg(12)
+    ->Arg(50)
+    ->Arg(100)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace sky

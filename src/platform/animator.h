@@ -49,6 +49,9 @@ class Animator : public Component {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+  // Room for the targets of the controller's largest clip, made when the scene is built:
+  // an animator that first plays late in a scene then takes no heap memory.
+  void ReserveTargets();
 
  private:
   friend class AnimatorSystem;
@@ -81,6 +84,9 @@ class AnimatorSystem final : public FrameSystem {
   void Step(World& world) override;
   void Add(Animator& animator) { animators_.push_back(&animator); }
   void Remove(Animator& animator);
+  // Makes room, while a scene is built, for the animators of the trees under `roots`, which
+  // join as their nodes first become active; each reserves its targets too.
+  void PrepareFor(const std::vector<Node*>& roots);
   // No animator can change anything while scaled time stands still.
   bool StandsStill() const;
 
