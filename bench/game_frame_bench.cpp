@@ -6,14 +6,12 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cmath>
 #include <memory>
 #include <vector>
 
 #include "allocation_counter.h"
 #include "headless_game.h"
 #include "median.h"
-#include "platform/ads/ad_settings.h"
 
 namespace sky {
 namespace {
@@ -65,17 +63,15 @@ void BM_GameFrame(benchmark::State& state) {
 BENCHMARK(BM_GameFrame)->Arg(0)->Arg(12)->UseManualTime()->MinTime(2.0);
 
 // Heap allocations of the world's tick in steady play: a million frames at the starting
-// level, over several sessions (seeds), each from its start and warm-up on. Left out is
-// only what the game's rules do anew for each scene: the frame that loads it (after a run's
-// reset), which builds the scene's nodes, and its start-up, in which the scene posts its
-// record (the request's records, answered at the next poll here, with no server) and asks
-// for an interstitial (the ad and its events, loaded `load_delay` real seconds later).
-// Everything the new scene grows into after that must already be there: the engine keeps
-// it across the load.
+// level, over several sessions (seeds), each from its start and warm-up on. Left out are
+// only two frames of each new scene (after a run's reset), for what the game's rules make
+// anew there: the frame that loads it builds the scene's nodes, and the next one starts
+// them, which posts the record (the request's records) and asks for an interstitial (the
+// ad and its events). Everything else, the answer to the post and the loaded ad included,
+// must find its room already there, kept by the engine across the load.
 constexpr int kSessions = 4;
 constexpr int kSessionSteadyFrames = 250'000;
-const int kSceneStartUpFrames =
-    static_cast<int>(std::ceil(AdSettings{}.load_delay / bench::kFrameStep)) + 1;
+constexpr int kSceneLoadAndStartFrames = 2;
 
 struct AllocationTally {
   int64_t frames = 0;
@@ -89,7 +85,7 @@ void CountSessionAllocations(benchmark::State& state, uint64_t seed, int32_t lev
   auto game = Session(state, seed, level);
   // A new scene's manager may take the old one's address: a checked reference tells.
   Weak<GameManager> scene = GameManager::Instance();
-  int scene_frames = kSceneStartUpFrames;
+  int scene_frames = kSceneLoadAndStartFrames;
   for (int counted = 0; counted < kSessionSteadyFrames;) {
     game->player.BeforeFrame(game->world);
     const int64_t at = bench::AllocationCount();
@@ -100,7 +96,7 @@ void CountSessionAllocations(benchmark::State& state, uint64_t seed, int32_t lev
       scene_frames = 0;
       ++tally.scene_loads;
     }
-    if (++scene_frames <= kSceneStartUpFrames) continue;
+    if (++scene_frames <= kSceneLoadAndStartFrames) continue;
     tally.allocations += made;
     ++tally.frames;
     ++counted;

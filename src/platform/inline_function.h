@@ -19,9 +19,9 @@ class InlineFunction<R(Args...), kBytes> {
   InlineFunction() = default;
 
   template <class F>
-    requires(!std::is_same_v<std::decay_t<F>, InlineFunction> &&
-             std::is_invocable_r_v<R, std::decay_t<F>&, Args...>)
-  InlineFunction(F&& f) {  // NOLINT(google-explicit-constructor): converts as std::function
+  requires(!std::is_same_v<std::decay_t<F>, InlineFunction> &&
+           std::is_invocable_r_v<R, std::decay_t<F>&, Args...>)
+      InlineFunction(F&& f) {  // NOLINT(google-explicit-constructor): converts as std::function
     using Stored = std::decay_t<F>;
     static_assert(sizeof(Stored) <= kBytes, "the callable's captures do not fit");
     static_assert(alignof(Stored) <= alignof(std::max_align_t));
