@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "allocation_counter.h"
 #include "headless_game.h"
 #include "median.h"
+#include "steady_allocations.h"
 
 namespace sky {
 namespace {
@@ -62,58 +62,29 @@ void BM_GameFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrame)->Arg(0)->Arg(12)->UseManualTime()->MinTime(2.0);
 
-// Heap allocations of the world's tick in steady play: a million frames at the starting
-// level, over several sessions (seeds), each from its start and warm-up on. Left out are
-// only two frames of each new scene (after a run's reset), for what the game's rules make
-// anew there: the frame that loads it builds the scene's nodes, and the next one starts
-// them, which posts the record (the request's records) and asks for an interstitial (the
-// ad and its events). Everything else, the answer to the post and the loaded ad included,
-// must find its room already there, kept by the engine across the load.
+// Heap allocations of the world's tick in steady play (steady_allocations.h): a million
+// frames at the starting level, over several sessions (seeds), each from its start and
+// warm-up on.
 constexpr int kSessions = 4;
-constexpr int kSessionSteadyFrames = 250'000;
-constexpr int kSceneLoadAndStartFrames = 2;
-
-struct AllocationTally {
-  int64_t frames = 0;
-  int64_t allocations = 0;
-  int64_t scene_loads = 0;
-};
-
-// One session, until it has played `kSessionSteadyFrames` steady frames, into `tally`.
-void CountSessionAllocations(benchmark::State& state, uint64_t seed, int32_t level,
-                             AllocationTally& tally) {
-  auto game = Session(state, seed, level);
-  // A new scene's manager may take the old one's address: a checked reference tells.
-  Weak<GameManager> scene = GameManager::Instance();
-  int scene_frames = kSceneLoadAndStartFrames;
-  for (int counted = 0; counted < kSessionSteadyFrames;) {
-    game->player.BeforeFrame(game->world);
-    const int64_t at = bench::AllocationCount();
-    game->world.Tick(bench::kFrameStep);
-    const int64_t made = bench::AllocationCount() - at;
-    if (!scene || scene.Get() != GameManager::Instance()) {
-      scene = GameManager::Instance();
-      scene_frames = 0;
-      ++tally.scene_loads;
-    }
-    if (++scene_frames <= kSceneLoadAndStartFrames) continue;
-    tally.allocations += made;
-    ++tally.frames;
-    ++counted;
-  }
-}
+constexpr int64_t kSessionSteadyFrames = 250'000;
 
 void BM_GameFrameAllocations(benchmark::State& state) {
   const auto level = static_cast<int32_t>(state.range(0));
-  AllocationTally tally;
+  bench::SteadyAllocations steady;
   for (auto _ : state) {
     for (uint64_t seed = 1; seed <= kSessions; ++seed) {
-      CountSessionAllocations(state, seed, level, tally);
+      auto game = Session(state, seed, level);
+      steady.NewSession();
+      const int64_t until = steady.Frames() + kSessionSteadyFrames;
+      while (steady.Frames() < until) {
+        game->player.BeforeFrame(game->world);
+        steady.Count([&] { game->world.Tick(bench::kFrameStep); });
+      }
     }
   }
-  state.counters["allocations"] = static_cast<double>(tally.allocations);
-  state.counters["frames"] = static_cast<double>(tally.frames);
-  state.counters["scene_loads"] = static_cast<double>(tally.scene_loads);
+  state.counters["allocations"] = static_cast<double>(steady.Allocations());
+  state.counters["frames"] = static_cast<double>(steady.Frames());
+  state.counters["scene_loads"] = static_cast<double>(steady.SceneLoads());
 }
 BENCHMARK(BM_GameFrameAllocations)
     ->Arg(0)

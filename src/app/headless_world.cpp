@@ -1,0 +1,33 @@
+#include "app/headless_world.h"
+
+#include <utility>
+
+#include "scene/scenes.h"
+
+namespace sky {
+
+std::unique_ptr<HeadlessWorld> HeadlessWorld::Open(const Options& options, const AdSettings& ads) {
+  std::unique_ptr<Session> session = Session::Open(options, ads);
+  if (!session) return nullptr;
+  return std::unique_ptr<HeadlessWorld>(new HeadlessWorld(std::move(session), options, ads));
+}
+
+HeadlessWorld::HeadlessWorld(std::unique_ptr<Session> session, const Options& options,
+                             const AdSettings& ads)
+    : session_(std::move(session)),
+      ads_(ads),
+      door_(session_->Recorder(), &ads_),
+      world_(WorldServices()) {
+  world_.AddSystem(Stage::kAds, &ads_);
+  RegisterScenes(world_, SceneOptions{.debug_controls = options.debug_controls});
+  door_.LoadFirstScene(world_);
+}
+
+Services HeadlessWorld::WorldServices() {
+  Services services = session_->BaseServices();
+  services.pointer = &door_;
+  services.ads = &ads_;
+  return services;
+}
+
+}  // namespace sky
