@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
 #include <string>
 
-#include "platform/component_cast.h"
 #include "platform/log.h"
 #include "platform/node.h"
 
 namespace sky {
+
+Animator::Animator() { targets_.reserve(kReservedTargets); }
 
 Animator::~Animator() {
   if (registered_) GetWorld().Animators().Remove(*this);
@@ -104,34 +104,6 @@ void Animator::Advance(double dt) {
   Fire(*clip, start, included, time_, generation);
 }
 
-namespace {
-
-std::size_t TrackCount(const ClipRef& clip) {
-  return clip ? clip->positions.size() + clip->actives.size() : 0;
-}
-
-// The animators in the tree under `node`, after reserving their targets.
-std::size_t PrepareTree(const Node& node) {
-  std::size_t animators = 0;
-  for (const auto& component : node.Components()) {
-    if (auto* animator = ComponentCast<Animator>(component.get())) {
-      animator->ReserveTargets();
-      ++animators;
-    }
-  }
-  for (int i = 0; i < node.ChildCount(); ++i) animators += PrepareTree(node.Child(i));
-  return animators;
-}
-
-}  // namespace
-
-void Animator::ReserveTargets() {
-  if (!controller) return;
-  std::size_t most = TrackCount(controller->on_enable);
-  for (const auto& [value, clip] : controller->clips) most = std::max(most, TrackCount(clip));
-  targets_.reserve(most);
-}
-
 void Animator::ResolveTargets(const AnimationClip& clip) {
   targets_.clear();
   // A track without keys has nothing to write.
@@ -199,12 +171,6 @@ void AnimatorSystem::Step(World& /*world*/) {
     std::erase(animators_, nullptr);
     dirty_ = false;
   }
-}
-
-void AnimatorSystem::PrepareFor(const std::vector<Node*>& roots) {
-  std::size_t animators = 0;
-  for (const Node* root : roots) animators += PrepareTree(*root);
-  animators_.reserve(animators_.size() + animators);
 }
 
 bool AnimatorSystem::StandsStill() const {

@@ -130,7 +130,6 @@ void World::DoLoadScene(int build_index) {
   active_scene_ = build_index;
   const std::vector<Node*> built = std::move(built_);
   built_.clear();
-  animators_->PrepareFor(built);
   for (Node* node : built) WakeTree(*node);
 }
 
