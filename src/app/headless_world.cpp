@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "scene/scenes.h"
-
 namespace sky {
 
 std::unique_ptr<HeadlessWorld> HeadlessWorld::Open(const Options& options, const AdSettings& ads) {
@@ -17,17 +15,9 @@ HeadlessWorld::HeadlessWorld(std::unique_ptr<Session> session, const Options& op
     : session_(std::move(session)),
       ads_(ads),
       door_(session_->Recorder(), &ads_),
-      world_(WorldServices()) {
-  world_.AddSystem(Stage::kAds, &ads_);
-  RegisterScenes(world_, SceneOptions{.debug_controls = options.debug_controls});
+      world_(session_->BaseServices(),
+             {.pointer = door_, .ads = ads_, .debug_controls = options.debug_controls}) {
   door_.LoadFirstScene(world_);
-}
-
-Services HeadlessWorld::WorldServices() {
-  Services services = session_->BaseServices();
-  services.pointer = &door_;
-  services.ads = &ads_;
-  return services;
 }
 
 }  // namespace sky

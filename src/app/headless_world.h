@@ -1,11 +1,12 @@
 #pragma once
 // The world of a live headless run, with everything it plays in: the session (data folder,
 // log, saved progress, the replay it records), the house ads and the scripted pointer behind
-// the input door, with the game's scenes registered and the first one loaded. The headless
-// runner plays in it, and so does the benchmark of its frames.
+// the input door, and the game's world with its first scene loaded. The headless runner
+// plays in it, and so does the benchmark of its frames.
 
 #include <memory>
 
+#include "app/game_world.h"
 #include "app/input_door.h"
 #include "app/options.h"
 #include "app/session.h"
@@ -33,14 +34,13 @@ class HeadlessWorld {
 
  private:
   HeadlessWorld(std::unique_ptr<Session> session, const Options& options, const AdSettings& ads);
-  Services WorldServices();
 
   // In this order: the world goes first, the session that saves its progress last.
   std::unique_ptr<Session> session_;
   AdNetwork ads_;
   ScriptedPointer pointer_;
   InputDoor door_;
-  World world_;
+  GameWorld world_;
 };
 
 }  // namespace sky
