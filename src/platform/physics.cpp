@@ -12,7 +12,6 @@ namespace sky {
 namespace {
 
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
-constexpr int kNextAxis[3] = {1, 2, 0};
 
 // The axis along which the box is longest.
 int LongestAxis(const Bounds& box) {
@@ -148,8 +147,17 @@ void Physics::FindContacts() {
   Summarize(triggers_, spans_.size(), all);
   all_ = all;
   if (!spans_.empty()) next_axis_ = LongestAxis(all);
-  MeetAmongTriggers();
-  MeetTriggersAndPlains();
+  // The axis as a constant: the walks below index the spans by it.
+  switch (axis_) {
+    case 0:
+      MeetAlong<0>();
+      break;
+    case 1:
+      MeetAlong<1>();
+      break;
+    default:
+      MeetAlong<2>();
+  }
   std::sort(met_.begin(), met_.end(),
             [](const Meeting& x, const Meeting& y) { return x.contact.key < y.contact.key; });
   MergeContacts();
@@ -170,27 +178,30 @@ void Physics::Summarize(size_t begin, size_t end, Bounds& all) {
   }
 }
 
-void Physics::MeetAmongTriggers() {
-  if (!triggers_changed_) return;
-  for (size_t i = 0; i < triggers_; ++i) MeetFrom(spans_[i], i + 1, triggers_);
+template <int kAxis>
+void Physics::MeetAlong() {
+  if (triggers_changed_) {
+    for (size_t i = 0; i < triggers_; ++i) MeetFrom<kAxis>(spans_[i], i + 1, triggers_);
+  }
+  MeetTriggersAndPlains<kAxis>();
 }
 
 // Both groups in one walk up the axis: whichever span starts lower meets the other group's
 // spans from there up to its own top, so that each pair that overlaps on the axis comes up
 // once.
+template <int kAxis>
 void Physics::MeetTriggersAndPlains() {
-  const int axis = axis_;
   const size_t count = spans_.size();
   size_t trigger = 0;
   size_t plain = triggers_;
   while (trigger < triggers_ && plain < count) {
-    if (spans_[trigger].min[axis] <= spans_[plain].min[axis]) {
-      MeetFrom(spans_[trigger], plain, count);
+    if (spans_[trigger].min[kAxis] <= spans_[plain].min[kAxis]) {
+      MeetFrom<kAxis>(spans_[trigger], plain, count);
       ++trigger;
     } else {
       // An unchanged plain collider can meet only a changed trigger.
       if (triggers_changed_ || (spans_[plain].flags & kChanged)) {
-        MeetFrom(spans_[plain], trigger, triggers_);
+        MeetFrom<kAxis>(spans_[plain], trigger, triggers_);
       }
       ++plain;
     }
@@ -199,18 +210,18 @@ void Physics::MeetTriggersAndPlains() {
 
 // `span` against spans_[begin, end) that start between its bottom and its top, so that
 // they overlap on the axis: only the other two axes are left to compare.
+template <int kAxis>
 void Physics::MeetFrom(const Span& span, size_t begin, size_t end) {
-  const int axis = axis_;
-  const int second = kNextAxis[axis];
-  const int third = kNextAxis[second];
-  const float top = span.max[axis];
+  constexpr int kSecond = (kAxis + 1) % 3;
+  constexpr int kThird = (kAxis + 2) % 3;
+  const float top = span.max[kAxis];
   const bool changed = span.flags & kChanged;
   // Meet() adds contacts, never spans: these stay where they are.
   const Span* const spans = spans_.data();
-  for (size_t k = begin; k < end && spans[k].min[axis] <= top; ++k) {
+  for (size_t k = begin; k < end && spans[k].min[kAxis] <= top; ++k) {
     const Span& other = spans[k];
     if (!changed && !(other.flags & kChanged)) continue;
-    if (span.OverlapsOn(second, other) && span.OverlapsOn(third, other)) Meet(span, other);
+    if (span.OverlapsOn(kSecond, other) && span.OverlapsOn(kThird, other)) Meet(span, other);
   }
 }
 

@@ -155,8 +155,12 @@ class Physics {
   // the bounds of them all, and picks the next step's axis.
   void FindContacts();
   void Summarize(size_t begin, size_t end, Bounds& all);
-  void MeetAmongTriggers();
+  // Among the triggers, then between them and the others.
+  template <int kAxis>
+  void MeetAlong();
+  template <int kAxis>
   void MeetTriggersAndPlains();
+  template <int kAxis>
   void MeetFrom(const Span& span, size_t begin, size_t end);
   void Meet(const Span& a, const Span& b);
   void MergeContacts();
