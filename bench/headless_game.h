@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 
 #include "app/autoplay.h"
 #include "game/game_manager.h"
@@ -32,6 +33,12 @@ struct HeadlessGame {
     prefs->SetInt("TutoVars", kAllTutorialsSeen);
     RegisterScenes(world);
     world.LoadSceneNow(0);
+    // The game manager is one per process: the scene's gives way to one still alive in
+    // another world, and this game would then watch that one.
+    const GameManager* gm = GameManager::Instance();
+    if (!gm || &gm->GetWorld() != &world) {
+      throw std::logic_error("another headless game is still alive");
+    }
   }
 
   // The autoplay's touch, then the world's tick.
