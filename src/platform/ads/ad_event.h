@@ -33,7 +33,8 @@ class AdEvent {
 
   // Raising and subscribing take no heap memory: the handlers are kept in place.
   void Subscribe(Handler handler) {
-    if (count_ == kMaxHandlers) throw std::length_error("an ad event takes at most 4 handlers");
+    if (count_ == kMaxHandlers)
+      throw std::length_error("an ad event has no room for another handler");
     handlers_[count_++] = std::move(handler);
   }
 
