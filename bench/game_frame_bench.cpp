@@ -45,6 +45,7 @@ void BM_GameFrame(benchmark::State& state) {
   us.reserve(1 << 20);
   for (auto _ : state) {
     if (frames == kSessionFrames) {
+      game.reset();  // first: the new scene's manager would give way to a live one
       game = Session(state, seed++, level);
       frames = 0;
     }

@@ -6,8 +6,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 
 #include "app/autoplay.h"
+#include "app/game_world.h"
 #include "game/game_manager.h"
 #include "helpers/temp_dir.h"
 #include "platform/ads/ad_network.h"
@@ -15,9 +17,7 @@
 #include "platform/random.h"
 #include "platform/scripted_pointer.h"
 #include "platform/sqlite/sqlite_preference_store.h"
-#include "platform/world.h"
 #include "playfield/gun.h"
-#include "scene/scenes.h"
 
 namespace sky::bench {
 
@@ -27,11 +27,15 @@ inline constexpr int32_t kAllTutorialsSeen = 15;
 
 struct HeadlessGame {
   explicit HeadlessGame(uint64_t seed, int32_t level = 0) : random(seed) {
-    world.AddSystem(Stage::kAds, &ads);
     prefs->SetInt("Level", level);
     prefs->SetInt("TutoVars", kAllTutorialsSeen);
-    RegisterScenes(world);
     world.LoadSceneNow(0);
+    // The game manager is one per process: the scene's gives way to one still alive in
+    // another world, and this game would then watch that one.
+    const GameManager* gm = GameManager::Instance();
+    if (!gm || &gm->GetWorld() != &world) {
+      throw std::logic_error("another headless game is still alive");
+    }
   }
 
   // The autoplay's touch, then the world's tick.
@@ -61,8 +65,8 @@ struct HeadlessGame {
   ScriptedPointer pointer;
   AdNetwork ads;
   NoServerHttpClient http;
-  World world{Services{
-      .random = &random, .prefs = prefs.get(), .pointer = &pointer, .ads = &ads, .http = &http}};
+  GameWorld world{Services{.random = &random, .prefs = prefs.get(), .http = &http},
+                  {.pointer = pointer, .ads = ads}};
   Autoplayer player{pointer, &ads};
 };
 

@@ -14,6 +14,7 @@
 #include "online/api_service.h"
 #include "platform/log.h"
 #include "platform/node.h"
+#include "scene/scenes.h"
 
 namespace sky {
 namespace {

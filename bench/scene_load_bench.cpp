@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "headless_game.h"
+#include "scene/scenes.h"
 
 namespace sky {
 namespace {

@@ -11,10 +11,8 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bin=${1:-$root/build/release/skylanes}
 out=$root/docs/screenshots
 mkdir -p "$out"
-
-if [[ ${SKYLANES_IN_XVFB:-} != 1 ]]; then
-  SKYLANES_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 720x1280x24" "$0" "$bin"
-fi
+screen=720x1280x24
+source "$root/scripts/xvfb_window.sh"
 
 play_button="360 690"
 pause_button="668 46"
@@ -22,20 +20,13 @@ settings_button="360 600"  # on the pause panel
 board="360 900"            # a tap there closes the move tutorial page
 pads=("150 1100" "360 1150" "570 1100")  # the floor buttons of lanes 1 to 3
 
-# Starts the game for FRAMES frames writing the last one to FILE; sets $pid, $wid and $data.
+# Starts the game for FRAMES frames writing the last one to FILE, from new progress in
+# $data; sets $pid and $wid.
 start() {
   local frames=$1 file=$2
+  rm -rf "$data"
   data=$(mktemp -d)
-  "$bin" --mute --seed 3 --frames "$frames" --screenshot "$file" --data-dir "$data" &
-  pid=$!
-  wid=""
-  for _ in $(seq 100); do
-    wid=$(xdotool search --name "Sky Lanes" 2>/dev/null | head -1 || true)
-    [[ -n $wid ]] && break
-    sleep 0.1
-  done
-  [[ -n $wid ]] || { echo "the window did not open" >&2; exit 1; }
-  sleep 1
+  open_window --mute --seed 3 --frames "$frames" --screenshot "$file" --data-dir "$data"
 }
 
 click() { xdotool mousemove --window "$wid" $1 click 1; }
@@ -101,6 +92,5 @@ click "$board"
 until grep -q "GameOverCheck()" "$data/skylanes.log" 2>/dev/null; do sleep 0.2; done
 sleep 1.5
 import -window "$wid" "$out/gameover.png"
-kill "$pid"
-wait "$pid" || true
+close_window
 echo "screenshots in $out"

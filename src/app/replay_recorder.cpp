@@ -42,6 +42,7 @@ ReplayRecorder::ReplayRecorder(int fd)
 
 ReplayRecorder::~ReplayRecorder() {
   if (in_prelude_) BeginFrames(false);
+  scratch_.clear();  // it still holds the last frame, which is already in the buffer
   encoder_.EndRun(scratch_);
   Append(scratch_);
   WriteOut();

@@ -170,6 +170,9 @@ void GameManager::SetSignMin() { signMin = SignBand(Level).first; }
 void GameManager::SetSignMax() { signMax = SignBand(Level).second; }
 
 Sequence GameManager::LvlUp() {
+  // A level-up due as the run pauses (the pause button acts before the frame's sequences)
+  // waits for RESUME, sound and all: its panel's CONTINUE would play on under the pause menu.
+  if (Menus(*this).IsPaused()) co_await WaitUntil([this] { return !Menus(*this).IsPaused(); });
   // No pause from the first moment: a pause during the slow-down would end it early and
   // leave the pause panel up once the level-up panel's CONTINUE resumes play.
   MenuManager& menus = Menus(*this);

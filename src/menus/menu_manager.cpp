@@ -11,6 +11,7 @@
 #include "platform/node.h"
 #include "platform/preference_store.h"
 #include "platform/scene_error.h"
+#include "platform/sequence.h"
 #include "platform/world.h"
 
 namespace sky {
@@ -73,6 +74,12 @@ void MenuManager::ResumeGame() {
 }
 
 void MenuManager::GameOver() {
+  // The last gun can fall in the frame the run pauses (the pause button acts first): the
+  // game over waits for RESUME, as its slow motion would run on under the pause menu.
+  if (paused_) {
+    StartSequence(GameOverAfterResume());
+    return;
+  }
   GameManager& gm = GameManager::Current();
   gm.StartSequence(gm.SetCoinCo());
   if (gameOverCard) gameOverCard->Fill(gm.Score, gm.ScoreRecordValue());
@@ -83,6 +90,11 @@ void MenuManager::GameOver() {
   GetTime().time_scale = kGameOverTimeScale;
   // On the scaled clock, so the board runs on slowly and the coin count-up (real time) ends.
   Invoke("ResetGame", kResetDelay);
+}
+
+Sequence MenuManager::GameOverAfterResume() {
+  co_await WaitUntil([this] { return !paused_; });
+  GameOver();
 }
 
 void MenuManager::ResetGame() {

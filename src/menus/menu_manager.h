@@ -60,6 +60,7 @@ class MenuManager : public Component {
 
  private:
   void Reload(int scene);
+  Sequence GameOverAfterResume();
 
   Node* settingsFrom_ = nullptr;  // the panel the settings were opened from
   bool resetting_ = false;        // a retry already ran the reset

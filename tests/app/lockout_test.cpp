@@ -6,6 +6,7 @@
 
 #include "helpers/failure_lines.h"
 #include "helpers/keyboard_game.h"
+#include "platform/audio_source.h"
 #include "platform/node.h"
 
 namespace sky {
@@ -70,6 +71,44 @@ TEST_F(LockoutTest, EscapeAsTheLastGunFallsLetsTheGameOverReset) {
   game.Menus()->GameOver();
   game.Key(GameKey::kBack);  // the pause button lies under the game-over panel
   EXPECT_FALSE(game.Menus()->pausePanel->ActiveSelf());
+  EXPECT_EQ(TimeScale(), 0.1f);
+  game.Step(kResetFrames);
+  ExpectTheNextRunStarts();
+  EXPECT_EQ(failures.Count(), 0) << failures.Report();
+}
+
+// The pause button acts before the frame's sequences and collisions, so a level-up or the
+// last gun's fall can come in the frame the run pauses: each waits for RESUME, and the
+// pause menu is the only panel up until then.
+TEST_F(LockoutTest, ALevelUpDueAsTheRunPausesWaitsForResume) {
+  game.Menus()->PauseGame();
+  game.Game()->StartSequence(game.Game()->LvlUp());  // a sign breaks in that frame
+  game.Step(120);
+  EXPECT_FALSE(game.Menus()->lvlUp->ActiveSelf());
+  EXPECT_FALSE(game.Game()->sound_levelup->IsPlaying());
+  EXPECT_EQ(TimeScale(), 0.0f);
+  game.Key(GameKey::kConfirm);  // RESUME
+  EXPECT_FALSE(game.Menus()->pausePanel->ActiveSelf());
+  EXPECT_TRUE(game.Game()->sound_levelup->IsPlaying());
+  EXPECT_FALSE(game.Menus()->pauseBtn->ActiveSelf()) << "no pause from the level-up's start";
+  for (int i = 0; i < 600 && !game.Menus()->lvlUp->ActiveSelf(); ++i) game.Step();
+  ASSERT_TRUE(game.Menus()->lvlUp->ActiveSelf());
+  game.Key(GameKey::kConfirm);  // CONTINUE
+  EXPECT_FALSE(game.Menus()->pausePanel->ActiveSelf());
+  EXPECT_TRUE(game.Menus()->pauseBtn->ActiveSelf());
+  EXPECT_EQ(TimeScale(), 1.0f);
+  EXPECT_EQ(failures.Count(), 0) << failures.Report();
+}
+
+TEST_F(LockoutTest, AGameOverDueAsTheRunPausesWaitsForResume) {
+  game.Menus()->PauseGame();
+  game.Menus()->GameOver();  // the last gun falls in that frame
+  game.Step(kResetFrames);
+  EXPECT_FALSE(game.Menus()->gameOverPanel->ActiveSelf());
+  EXPECT_EQ(TimeScale(), 0.0f);
+  game.Key(GameKey::kConfirm);  // RESUME
+  EXPECT_FALSE(game.Menus()->pausePanel->ActiveSelf());
+  EXPECT_TRUE(game.Menus()->gameOverPanel->ActiveSelf());
   EXPECT_EQ(TimeScale(), 0.1f);
   game.Step(kResetFrames);
   ExpectTheNextRunStarts();

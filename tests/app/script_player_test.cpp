@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/google_interstitial_ads.h"
+#include "app/game_world.h"
 #include "app/input_script.h"
 #include "game/game_scene_fixture.h"
 #include "platform/ads/ad_network.h"
@@ -112,9 +113,7 @@ TEST(ScriptPlayerAds, CloseAdClosesTheInterstitialOnScreenWhenItComesUp) {
   MemoryPreferenceStore prefs;
   ScriptedPointer pointer;
   AdNetwork ads;
-  World world{Services{&random, &prefs, &pointer, &ads}};
-  world.AddSystem(Stage::kAds, &ads);
-  RegisterScenes(world);
+  GameWorld world{Services{.random = &random, .prefs = &prefs}, {.pointer = pointer, .ads = ads}};
   world.LoadSceneNow(0);
   ScriptPlayer player(ParseInputScript("on ad tap button CloseAd", scene::kButtonOperations),
                       pointer, &ads);

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "app/autoplay.h"
+#include "app/game_world.h"
 #include "app/input_script.h"
 #include "app/script_player.h"
 #include "platform/ads/ad_network.h"
@@ -22,9 +23,7 @@
 #include "platform/preference_store.h"
 #include "platform/random.h"
 #include "platform/scripted_pointer.h"
-#include "platform/world.h"
 #include "scene/button_operations.h"
-#include "scene/scenes.h"
 
 namespace sky::test {
 
@@ -67,12 +66,9 @@ class HeadlessGame {
       : random_(seed),
         world_(Services{.random = &random_,
                         .prefs = &prefs,
-                        .pointer = &pointer_,
-                        .ads = &ads_,
                         .http = &http,
-                        .record_server_url = std::move(record_server_url)}) {
-    world_.AddSystem(Stage::kAds, &ads_);
-    RegisterScenes(world_);
+                        .record_server_url = std::move(record_server_url)},
+               {.pointer = pointer_, .ads = ads_}) {
     world_.LoadSceneNow(0);
   }
 
@@ -85,7 +81,7 @@ class HeadlessGame {
   SeededRandom random_;
   AdNetwork ads_;  // outlives the world it serves
   ScriptedPointer pointer_;
-  World world_;
+  GameWorld world_;
   std::optional<ScriptPlayer> script_;
   std::optional<Autoplayer> autoplay_;
   int64_t frame_ = 0;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 
+#include "app/game_world.h"
 #include "app/key_controls.h"
 #include "game/game_manager.h"
 #include "menus/menu_manager.h"
@@ -16,7 +17,6 @@
 #include "platform/random.h"
 #include "platform/scripted_pointer.h"
 #include "platform/world.h"
-#include "scene/scenes.h"
 
 namespace sky::test {
 
@@ -24,11 +24,7 @@ class KeyboardGame {
  public:
   static constexpr double kDt = 1.0 / 60.0;
 
-  explicit KeyboardGame(uint64_t seed) : random_(seed) {
-    keys_.Attach(world_);
-    world_.AddSystem(Stage::kAds, &ads_);
-    RegisterScenes(world_);
-  }
+  explicit KeyboardGame(uint64_t seed) : random_(seed) { keys_.Attach(world_); }
 
   // Loads the game from what the store holds now.
   void Launch() { world_.LoadSceneNow(0); }
@@ -64,8 +60,8 @@ class KeyboardGame {
   AdNetwork ads_;
   ScriptedPointer finger_;
   KeyControls keys_{finger_, &ads_};
-  World world_{Services{
-      .random = &random_, .prefs = &prefs_, .pointer = &keys_, .ads = &ads_, .http = &http_}};
+  GameWorld world_{Services{.random = &random_, .prefs = &prefs_, .http = &http_},
+                   {.pointer = keys_, .ads = ads_}};
 };
 
 }  // namespace sky::test

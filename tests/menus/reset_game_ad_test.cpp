@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "ads/google_interstitial_ads.h"
+#include "app/game_world.h"
 #include "game/game_manager.h"
 #include "menus/menu_manager.h"
 #include "platform/ads/ad_network.h"
 #include "platform/node.h"
 #include "platform/preference_store.h"
 #include "platform/random.h"
-#include "platform/world.h"
-#include "scene/scenes.h"
+#include "platform/scripted_pointer.h"
 
 namespace sky {
 namespace {
@@ -20,8 +20,6 @@ class ResetGameAdTest : public ::testing::Test {
   static constexpr int kLoadFrames = 60;  // the network's half-second load, with room
 
   ResetGameAdTest() {
-    world.AddSystem(Stage::kAds, &ads);
-    RegisterScenes(world);
     world.LoadSceneNow(0);
     Step(kLoadFrames);
   }
@@ -34,7 +32,8 @@ class ResetGameAdTest : public ::testing::Test {
   SeededRandom random{1};
   MemoryPreferenceStore prefs;
   AdNetwork ads;
-  World world{Services{&random, &prefs, nullptr, &ads}};
+  ScriptedPointer pointer;  // no touch: the test calls the game's operations
+  GameWorld world{Services{.random = &random, .prefs = &prefs}, {.pointer = pointer, .ads = ads}};
 };
 
 TEST_F(ResetGameAdTest, AnEvenOccasionShowsTheLoadedAdAndItsClosingReloads) {
