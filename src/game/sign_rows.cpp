@@ -55,6 +55,7 @@ void UpdateNearestSigns(GameManager& gm, const Node& row) {
     const Node& sign = row.Child(k);
     if (!sign.ActiveSelf()) continue;
     FloatingSign*& nearest = gm.minFS[static_cast<size_t>(k)];
+    if (nearest && &nearest->GetNode() == &sign) continue;  // it cannot lie below itself
     const float b = nearest ? nearest->GetNode().WorldPosition().y : kNoNearestSign;
     if (sign.WorldPosition().y < b) nearest = &sign.RequireComponent<FloatingSign>();
   }
