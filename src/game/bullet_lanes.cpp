@@ -66,12 +66,13 @@ void GameManager::BulletPass() {
     Node& stream = lanes.Child(i);
     lineMatch[lane] = LaneMatches(*this, i + 1);
     const float s = lineMatch[lane] ? 1.0f : 0.5f;
+    // Once per lane: the compiler cannot keep it across the bullets' moves.
+    const float rise = dt * (s * static_cast<float>(bulletSpeed)) / 100.0f;
     for (int j = 0; j < stream.ChildCount(); ++j) {
       Node& bullet = stream.Child(j);
       const glm::vec3 p = bullet.LocalPosition();
       if (p.y <= kBulletTop) {
-        bullet.SetLocalPosition(
-            {p.x, p.y + dt * (s * static_cast<float>(bulletSpeed)) / 100.0f, p.z});
+        bullet.SetLocalPosition({p.x, p.y + rise, p.z});
         continue;
       }
       const glm::vec3 last = Require(bulletsLast[lane], "bulletsLast").LocalPosition();
