@@ -68,8 +68,8 @@ void GameManager::BulletPass() {
     const float s = lineMatch[lane] ? 1.0f : 0.5f;
     // Once per lane: the compiler cannot keep it across the bullets' moves.
     const float rise = dt * (s * static_cast<float>(bulletSpeed)) / 100.0f;
-    for (int j = 0; j < stream.ChildCount(); ++j) {
-      Node& bullet = stream.Child(j);
+    for (const auto& child : stream.Children()) {
+      Node& bullet = *child;
       const glm::vec3 p = bullet.LocalPosition();
       if (p.y <= kBulletTop) {
         bullet.SetLocalPosition({p.x, p.y + rise, p.z});

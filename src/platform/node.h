@@ -43,6 +43,8 @@ class Node final : public Object {
     if (static_cast<size_t>(index) >= children_.size()) ThrowNoChild(index);
     return *children_[static_cast<size_t>(index)];
   }
+  // In order, for walks that add and remove none.
+  const std::vector<std::unique_ptr<Node>>& Children() const { return children_; }
   // The first child of that name, or null.
   Node* FindChild(std::string_view name) const;
   // A descendant by a path of names separated by '/', or null.
