@@ -2,6 +2,21 @@
 // at the default 720 x 1280 through SDL's offscreen driver: a full frame (the world's tick
 // with its drawing, waited for with glFinish) and the time from nothing to a first frame.
 //   SDL_VIDEODRIVER=offscreen build/release/bench/skylanes_bench --benchmark_filter=Desktop
+//
+// Allocations a frame: "allocations" counts every one of the process, "allocations_outside_gl"
+// those not asked for by the GL driver's own code (told apart by the caller's shared object).
+// Ours (the game, the renderer, the text path with its atlas, SDL) are none once the frame's
+// storage has grown to the busiest frame. What remains is llvmpipe's, and follows from how it
+// draws rather than from what we ask of it:
+//  - its vertex stage (gallium's draw module) allocates the shaded vertices of every piece of
+//    a draw call, a piece being at most 1024 indices: so the renderer draws plain indexed
+//    triangles, a few calls a frame, instead of instancing, which llvmpipe runs (and
+//    allocates for) once per instance;
+//  - its binner allocates 64 KB blocks for the frame's triangles and per-tile commands past
+//    the first block, freed at the end of every frame: on the board, about one block for
+//    every 130 triangles drawn;
+//  - every buffer upload (glBufferSubData: the frame's vertices and indices) allocates the
+//    transfer it maps the buffer with.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -48,11 +63,13 @@ void RunFrames(benchmark::State& state, Build build) {
   World world(Services{&random, &prefs});
   world.AddSystem(Stage::kRender, &renderer);
   build(world);
-  for (int i = 0; i < 60; ++i) world.Tick(1.0 / 60.0);  // text textures and buffers warm
+  for (int i = 0; i < 60; ++i) world.Tick(1.0 / 60.0);  // text atlas and buffers warm
   glFinish();
   std::vector<double> ms;
   ms.reserve(1 << 16);
+  bench::FindGlObjects();
   const int64_t allocations = bench::AllocationCount();
+  const int64_t gl_allocations = bench::GlAllocationCount();
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
     world.Tick(1.0 / 60.0);
@@ -61,8 +78,11 @@ void RunFrames(benchmark::State& state, Build build) {
       ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
   }
-  state.counters["allocations"] = static_cast<double>(bench::AllocationCount() - allocations) /
-                                  static_cast<double>(state.iterations());
+  const auto frames = static_cast<double>(state.iterations());
+  const int64_t made = bench::AllocationCount() - allocations;
+  state.counters["allocations"] = static_cast<double>(made) / frames;
+  state.counters["allocations_outside_gl"] =
+      static_cast<double>(made - (bench::GlAllocationCount() - gl_allocations)) / frames;
   state.counters["median_ms"] = bench::Median(ms);
   state.counters["draw_calls"] = renderer.DrawCalls();
   world.RemoveSystem(Stage::kRender, &renderer);

@@ -67,6 +67,7 @@ void ScenePainter::AddText(const TextMesh& text, const glm::mat4& model) {
                                            static_cast<float>(texture->height) * per_pixel, 1.0f));
   quad.color = text.color;
   quad.texture = texture->texture;
+  quad.rect = texture->rect;
   quad.flip_texture = true;
   flats_.push_back({-(view_ * model[3]).z, static_cast<int>(flats_.size()), quad});
 }
