@@ -5,9 +5,9 @@
 //
 // Allocations a frame: "allocations" counts every one of the process, "allocations_outside_gl"
 // those not asked for by the GL driver's own code (told apart by the caller's shared object).
-// Ours (the game, the renderer, the text path with its atlas, SDL) are none once the frame's
-// storage has grown to the busiest frame. What remains is llvmpipe's, and follows from how it
-// draws rather than from what we ask of it:
+// The renderer's own (its batches, the text atlas, the font rasterizer) are none: their
+// storage is made at the start for a busy frame. What remains is llvmpipe's, and follows from
+// how it draws rather than from what we ask of it:
 //  - its vertex stage (gallium's draw module) allocates the shaded vertices of every piece of
 //    a draw call, a piece being at most 1024 indices: so the renderer draws plain indexed
 //    triangles, a few calls a frame, instead of instancing, which llvmpipe runs (and
@@ -17,6 +17,8 @@
 //    every 130 triangles drawn;
 //  - every buffer upload (glBufferSubData: the frame's vertices and indices) allocates the
 //    transfer it maps the buffer with.
+// A state llvmpipe meets for the first time in play compiles a shader variant with LLVM; the
+// few allocations of that made through libc or libstdc++ count as outside GL.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -30,6 +32,7 @@
 
 #include "allocation_counter.h"
 #include "app/button_shortcuts.h"
+#include "headless_game.h"
 #include "helpers/board_scene.h"
 #include "median.h"
 #include "platform/preference_store.h"
@@ -103,6 +106,60 @@ void BM_DesktopFrameGameRun(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_DesktopFrameGameRun)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Allocations of the desktop frame (the tick with its drawing, and the buffer swap) over three
+// minutes of steady play at the level, the autoplay playing: as the headless count
+// (game_frame_bench.cpp), from one start and warm-up on and not counting a new scene's first
+// frames (a run's reset loads a new scene, whose storage then grows to its working size).
+// What is outside GL here is the headless frame's own (game_frame_bench.cpp) plus the shader
+// variants above.
+constexpr int kThreeMinutes = 3 * 60 * 60;
+constexpr int kWarmUpFrames = 300;
+constexpr int kNewSceneFrames = 600;
+
+void BM_DesktopFrameAllocations(benchmark::State& state) {
+  const std::unique_ptr<SdlWindow> window = OpenOffscreen(state);
+  if (!window) return;
+  GlRenderer renderer;
+  bench::HeadlessGame game(1, static_cast<int32_t>(state.range(0)));
+  game.world.AddSystem(Stage::kRender, &renderer);
+  bench::FindGlObjects();
+  int64_t frames = 0;
+  int64_t allocations = 0;
+  int64_t gl_allocations = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < kWarmUpFrames; ++i) game.Frame();
+    Weak<GameManager> scene = GameManager::Instance();
+    int scene_frames = kWarmUpFrames;
+    for (int i = 0; i < kThreeMinutes; ++i) {
+      game.player.BeforeFrame(game.world);
+      const int64_t at = bench::AllocationCount();
+      const int64_t gl_at = bench::GlAllocationCount();
+      game.world.Tick(bench::kFrameStep);
+      window->Swap();
+      if (!scene || scene.Get() != GameManager::Instance()) {
+        scene = GameManager::Instance();
+        scene_frames = 0;
+      }
+      if (++scene_frames <= kNewSceneFrames) continue;
+      allocations += bench::AllocationCount() - at;
+      gl_allocations += bench::GlAllocationCount() - gl_at;
+      ++frames;
+    }
+  }
+  game.world.RemoveSystem(Stage::kRender, &renderer);
+  const auto counted = static_cast<double>(std::max<int64_t>(frames, 1));
+  state.counters["allocations_per_frame"] = static_cast<double>(allocations) / counted;
+  state.counters["outside_gl_per_frame"] =
+      static_cast<double>(allocations - gl_allocations) / counted;
+  state.counters["allocations_outside_gl"] = static_cast<double>(allocations - gl_allocations);
+  state.counters["frames"] = static_cast<double>(frames);
+}
+BENCHMARK(BM_DesktopFrameAllocations)
+    ->Arg(0)
+    ->Arg(12)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // Everything a desktop run has up to its first frame.
 struct Session {

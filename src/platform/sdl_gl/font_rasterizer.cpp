@@ -44,11 +44,21 @@ std::vector<unsigned char> ReadFile(const std::string& path) {
 
 // Enough for the outline and edges of any glyph at the sizes the game draws.
 constexpr size_t kScratchBytes = 256 * 1024;
+// Room for the largest texts and glyphs the game draws, so that the first one that large does
+// not grow them in play.
+constexpr size_t kBitmapBytes = 1024 * 256;
+constexpr size_t kGlyphBytes = 256 * 256;
+constexpr size_t kCodepoints = 1024;
+constexpr size_t kLines = 32;
 
 }  // namespace
 
 FontRasterizer::FontRasterizer(const std::string& font_path)
     : data_(ReadFile(font_path)), arena_(kScratchBytes) {
+  bitmap_.coverage.reserve(kBitmapBytes);
+  glyph_.reserve(kGlyphBytes);
+  codepoints_.reserve(kCodepoints);
+  lines_.reserve(kLines);
   auto font = std::make_unique<stbtt_fontinfo>();
   const int offset = data_.empty() ? -1 : stbtt_GetFontOffsetForIndex(data_.data(), 0);
   if (offset >= 0 && stbtt_InitFont(font.get(), data_.data(), offset)) {

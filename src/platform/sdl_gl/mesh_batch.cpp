@@ -65,6 +65,12 @@ constexpr std::array<Attribute, 9> kInstanceAttributes = {{
     {3, 116},
 }};
 
+// A busy frame's meshes, their vertices and indices, kept from the start so that play does
+// not grow them.
+constexpr size_t kMeshes = 1024;
+constexpr size_t kVertices = 16384;
+constexpr size_t kIndices = 65536;
+
 // Distances as keys that sort in the same order, for positive floats.
 uint64_t DepthKey(float depth) { return std::bit_cast<uint32_t>(std::max(depth, 0.0f)); }
 
@@ -87,6 +93,10 @@ MeshBatch::MeshBatch()
   static_assert(sizeof(Instance) == 128 && offsetof(Instance, emission) == 116);
   static_assert(sizeof(Vertex) == sizeof(MeshVertex) + sizeof(Instance));
   for (size_t s = 0; s < shapes_.size(); ++s) shapes_[s] = BuildMesh(static_cast<MeshShape>(s));
+  instances_.reserve(kMeshes);
+  items_.reserve(kMeshes);
+  vertices_.reserve(kVertices);
+  indices_.reserve(kIndices);
   glGenVertexArrays(1, &vao_);
   glBindVertexArray(vao_);
   glGenBuffers(1, &vertex_buffer_);

@@ -118,6 +118,10 @@ constexpr std::array<glm::vec2, 4> kCorners = {
     {{-0.5f, -0.5f}, {0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}}};
 // The two triangles of a quad, in the order software GL splits a strip of its corners.
 constexpr std::array<uint32_t, 6> kQuadIndices = {0, 1, 2, 2, 1, 3};
+// A busy frame's quads and stretches (every particle and a full interface), kept from the
+// start so that play does not grow them.
+constexpr size_t kQuads = 4096;
+constexpr size_t kRuns = 256;
 
 float FillCode(FillDirection direction) { return static_cast<float>(direction); }
 
@@ -157,6 +161,8 @@ QuadBatch::QuadBatch()
                  {kVertexShader, FragmentSource(true).c_str()}}},
       view_proj_{programs_[0].Uniform("u_view_proj"), programs_[1].Uniform("u_view_proj")} {
   static_assert(sizeof(Corner) == 120);
+  corners_.reserve(4 * kQuads);
+  runs_.reserve(kRuns);
   glGenVertexArrays(1, &vao_);
   glBindVertexArray(vao_);
   glGenBuffers(1, &vertex_buffer_);
@@ -170,6 +176,7 @@ QuadBatch::QuadBatch()
   }
   glGenBuffers(1, &index_buffer_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, index_buffer_);
+  Grow(kQuads);
   glBindVertexArray(0);
 
   const uint32_t white = 0xffffffffu;
@@ -211,8 +218,9 @@ void QuadBatch::Add(const Quad& quad) {
   runs_.push_back({index, 1, quad.texture, shapes});
 }
 
-// The buffers grow to the busiest frame; the indices of every quad they can hold are written
-// once then.
+// The buffers hold a busy frame from the start and grow to any busier one; the indices of
+// every quad they can hold are written once then. Needs the vertex array and vertex buffer
+// bound.
 void QuadBatch::Grow(size_t quads) {
   capacity_ = std::max(quads, 2 * capacity_);
   std::vector<uint32_t> indices;

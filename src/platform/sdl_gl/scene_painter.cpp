@@ -12,6 +12,14 @@
 #include "platform/world.h"
 
 namespace sky {
+namespace {
+
+// More sprites and 3D texts than a scene shows at once, kept so that play does not grow them.
+constexpr size_t kFlats = 1024;
+
+}  // namespace
+
+ScenePainter::ScenePainter() { flats_.reserve(kFlats); }
 
 void ScenePainter::Paint(World& world, const Camera& camera, MeshBatch& meshes, QuadBatch& flat,
                          ParticleField& particles, TextCache& texts) {

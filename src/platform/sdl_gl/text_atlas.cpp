@@ -9,16 +9,18 @@ namespace {
 
 constexpr int kBorder = 1;
 constexpr int kShelfStep = 8;
-// Reserved up front so that shelves and their spans are not reallocated while playing.
+// Made up front so that opening a shelf or cutting its room allocates nothing while playing.
 constexpr size_t kShelves = TextAtlas::kSize / kShelfStep;
 constexpr size_t kSpansPerShelf = 32;
+constexpr size_t kStagingBytes = 4 * 1024 * 256;  // the largest text, as RGBA
 
 int ShelfHeight(int height) { return (height + kShelfStep - 1) / kShelfStep * kShelfStep; }
 
 }  // namespace
 
-TextAtlas::TextAtlas() {
-  shelves_.reserve(kShelves);
+TextAtlas::TextAtlas() : shelves_(kShelves) {
+  for (Shelf& shelf : shelves_) shelf.free.reserve(kSpansPerShelf);
+  staging_.reserve(kStagingBytes);
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -34,7 +36,7 @@ std::optional<TextAtlas::Cell> TextAtlas::Reserve(int width, int height) {
   const int room_width = width + 2 * kBorder;
   const int room_height = ShelfHeight(height + 2 * kBorder);
   if (room_width > kSize || room_height > kSize) return std::nullopt;
-  for (Shelf& shelf : shelves_) {
+  for (Shelf& shelf : Open()) {
     if (shelf.height != room_height) continue;
     if (std::optional<Cell> cell = ReserveIn(shelf, room_width)) return cell;
   }
@@ -55,17 +57,19 @@ std::optional<TextAtlas::Cell> TextAtlas::ReserveIn(Shelf& shelf, int width) {
 
 TextAtlas::Shelf* TextAtlas::OpenShelf(int height) {
   if (next_shelf_y_ + height > kSize) return nullptr;
-  Shelf& shelf = shelves_.emplace_back(Shelf{next_shelf_y_, height, {}});
-  shelf.free.reserve(kSpansPerShelf);
+  Shelf& shelf = shelves_[open_shelves_++];
+  shelf.y = next_shelf_y_;
+  shelf.height = height;
   shelf.free.push_back({0, kSize});
   next_shelf_y_ += height;
   return &shelf;
 }
 
 void TextAtlas::Release(const Cell& cell) {
-  const auto shelf = std::find_if(shelves_.begin(), shelves_.end(),
-                                  [&](const Shelf& s) { return s.y == cell.y; });
-  if (shelf == shelves_.end()) return;
+  const std::span<Shelf> open = Open();
+  const auto shelf =
+      std::find_if(open.begin(), open.end(), [&](const Shelf& s) { return s.y == cell.y; });
+  if (shelf == open.end()) return;
   std::vector<Span>& free = shelf->free;
   auto next = std::find_if(free.begin(), free.end(), [&](const Span& s) { return s.x > cell.x; });
   // Joined with the free spans it touches, so that wide texts find room again.

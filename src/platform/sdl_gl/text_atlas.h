@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/sdl_gl/gl_api.h"
@@ -48,16 +49,19 @@ class TextAtlas {
     int width;
   };
   struct Shelf {
-    int y;
-    int height;
+    int y = 0;
+    int height = 0;
     std::vector<Span> free;  // sorted by x, never touching
   };
 
   std::optional<Cell> ReserveIn(Shelf& shelf, int width);
   Shelf* OpenShelf(int height);
 
+  std::span<Shelf> Open() { return {shelves_.data(), open_shelves_}; }
+
   GLuint texture_ = 0;
-  std::vector<Shelf> shelves_;
+  std::vector<Shelf> shelves_;  // every shelf the atlas can have; the first ones are open
+  size_t open_shelves_ = 0;
   int next_shelf_y_ = 0;
   std::vector<uint8_t> staging_;  // the picture being written, kept between writes
 };

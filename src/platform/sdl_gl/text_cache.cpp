@@ -23,7 +23,8 @@ uint64_t HashOf(std::string_view text, int pixel_size, int alignment) {
 TextCache::TextCache(const std::string& font_path) : font_(font_path) {
   if (!font_.Loaded())
     Log::Write("text: cannot open the font " + font_path + "; texts are not drawn");
-  entries_.reserve(kEntries);
+  entries_.resize(kEntries);
+  for (Entry& entry : entries_) entry.text.reserve(kTextBytes);
 }
 
 const TextTexture* TextCache::Get(std::string_view text, int pixel_size, TextAlignment alignment) {
@@ -47,7 +48,7 @@ const TextTexture* TextCache::Get(std::string_view text, int pixel_size, TextAli
 
 TextCache::Entry* TextCache::Find(uint64_t hash, std::string_view text, int pixel_size,
                                   int alignment) {
-  for (Entry& entry : entries_) {
+  for (Entry& entry : Used()) {
     if (entry.live && entry.hash == hash && entry.size == pixel_size &&
         entry.alignment == alignment && entry.text == text) {
       return &entry;
@@ -56,16 +57,12 @@ TextCache::Entry* TextCache::Find(uint64_t hash, std::string_view text, int pixe
   return nullptr;
 }
 
-// A dead entry, a new one while there is capacity, else the one unused the longest.
+// A dead entry, one never used yet, else the one unused the longest.
 TextCache::Entry& TextCache::FreeEntry() {
-  for (Entry& entry : entries_) {
+  for (Entry& entry : Used()) {
     if (!entry.live) return entry;
   }
-  if (entries_.size() < entries_.capacity()) {
-    Entry& entry = entries_.emplace_back();
-    entry.text.reserve(kTextBytes);
-    return entry;
-  }
+  if (used_ < entries_.size()) return entries_[used_++];
   Entry& oldest = *LeastRecentlyUsed();
   Drop(oldest);
   return oldest;
@@ -101,7 +98,7 @@ bool TextCache::MakeRoom(int width, int height, TextAtlas::Cell& cell) {
 
 TextCache::Entry* TextCache::LeastRecentlyUsed() {
   Entry* oldest = nullptr;
-  for (Entry& entry : entries_) {
+  for (Entry& entry : Used()) {
     if (entry.live && (!oldest || entry.last_used < oldest->last_used)) oldest = &entry;
   }
   return oldest;
@@ -116,14 +113,14 @@ void TextCache::Drop(Entry& entry) {
 void TextCache::EndFrame() {
   ++frame_;
   if (frame_ % kSweepEvery != 0) return;
-  for (Entry& entry : entries_) {
+  for (Entry& entry : Used()) {
     if (entry.live && frame_ - entry.last_used >= kKeepFrames) Drop(entry);
   }
 }
 
 int TextCache::Size() const {
   int live = 0;
-  for (const Entry& entry : entries_) live += entry.live ? 1 : 0;
+  for (size_t i = 0; i < used_; ++i) live += entries_[i].live ? 1 : 0;
   return live;
 }
 

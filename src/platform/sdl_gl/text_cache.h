@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,9 +58,13 @@ class TextCache {
   void Drop(Entry& entry);
   Entry* LeastRecentlyUsed();
 
+  // The entries handed out so far: the rest wait, their strings already reserved.
+  std::span<Entry> Used() { return {entries_.data(), used_}; }
+
   FontRasterizer font_;
   TextAtlas atlas_;
-  std::vector<Entry> entries_;  // never beyond its first capacity
+  std::vector<Entry> entries_;  // made at the start, never resized
+  size_t used_ = 0;
   int64_t frame_ = 0;
   bool full_logged_ = false;
 };
