@@ -17,53 +17,24 @@
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bin=${1:-$root/build/release/skylanes}
+screen=720x1280x24
+source "$root/scripts/xvfb_window.sh"
 
-if [[ ${SKYLANES_IN_XVFB:-} != 1 ]]; then
-  SKYLANES_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 720x1280x24" "$0" "$bin"
-fi
-
-data=$(mktemp -d)
 log=$data/game.log
 state=$data/state.json
 shots=$data/shots
 mkdir -p "$shots"
-failures=0
-pid=""
-# On a failure the log, the state and the last screenshots stay for a look.
-finish() {
-  [[ -n $pid ]] && kill "$pid" 2>/dev/null
-  if (( failures )); then echo "kept: $data"; else rm -rf "$data"; fi
-}
-trap finish EXIT
 
 not() { ! "$@"; }
 
-check() {  # NAME CONDITION...
-  local name=$1
-  shift
-  if "$@"; then echo "PASS $name"; else echo "FAIL $name"; failures=$((failures + 1)); fi
-}
-
 # The first reset is an even ad occasion, so an interstitial follows the game over; strong
 # bullets from level 2 on, so that level-ups and pickups come within the one run.
-"$bin" --headless --frames 1 --data-dir "$data" >/dev/null 2>&1
-sqlite3 "$data/prefs.db" "INSERT OR REPLACE INTO prefs VALUES('interitt', 1);
+seed_prefs "$data" "INSERT OR REPLACE INTO prefs VALUES('interitt', 1);
   INSERT OR REPLACE INTO prefs VALUES('Level', 2);
   INSERT OR REPLACE INTO prefs VALUES('BulletPowerLevel', 12);"
 
-"$bin" --mute --seed 5 --data-dir "$data" --log "$log" --state "$state" &
-pid=$!
-wid=""
-for _ in $(seq 600); do  # a minute, on a busy machine
-  wid=$(xdotool search --name "Sky Lanes" 2>/dev/null | head -1 || true)
-  [[ -n $wid ]] && break
-  sleep 0.1
-done
-[[ -n $wid ]] || { echo "the window did not open" >&2; exit 2; }
-sleep 1.5
+open_window --mute --seed 5 --data-dir "$data" --log "$log" --state "$state"
 
-key() { xdotool key --window "$wid" "$@" 2>/dev/null; }
-lines() { grep -c -F -- "$1" "$log" 2>/dev/null || true; }
 shot() { import -window root "$shots/$1.png"; }
 # Whether the board moves: two frames a third of a second apart differ in many pixels.
 moving() {
@@ -78,12 +49,6 @@ dimmed() {
   blue=$(convert "$shots/b.png" -crop 1x1+12+600 -format '%[fx:int(255*b)]' info:)
   (( blue < 110 ))
 }
-# Level-ups so far: "ShowAndSetLevel lnext:T des:D" lines whose D reached the target T.
-level_ups() {
-  grep -F 'ShowAndSetLevel lnext:' "$log" |
-    awk '{ split($2, t, ":"); split($3, d, ":"); if (d[2] >= t[2]) n++ } END { print n + 0 }'
-}
-
 # An interstitial that opened since the last look: Escape behind it (once a pause under it
 # froze the game for good), then Escape again once its close control is up.
 ads_seen=0
@@ -172,10 +137,7 @@ check "escape as the last gun fell, and the game over still reset" test "$game_o
 check "an interstitial came and was replayed" test "$ads_seen" -ge 1
 check "a level-up came and was replayed" test "$level_up_replayed" = 1
 check "a pickup's tutorial page came and was replayed" test "$page_replayed" = 1
-kill -TERM "$pid"
-wait "$pid"
-code=$?
-pid=""
+close_window
 check "the window closed cleanly, writing the state" test "$code" = 0 -a -s "$state"
 check "no failure in the log" not grep -E "failed|missing reference" "$log"
 exit "$failures"

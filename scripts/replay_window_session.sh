@@ -11,58 +11,24 @@
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bin=${1:-$root/build/release/skylanes}
-
-if [[ ${SKYLANES_IN_XVFB:-} != 1 ]]; then
-  SKYLANES_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1000x1400x24" "$0" "$bin"
-fi
-
-data=$(mktemp -d)
-failures=0
-pid="" other=""
-finish() {
-  [[ -n $pid ]] && kill "$pid" 2>/dev/null
-  [[ -n $other ]] && kill "$other" 2>/dev/null
-  if (( failures )); then echo "kept: $data"; else rm -rf "$data"; fi
-}
-trap finish EXIT
-
-check() {  # NAME CONDITION...
-  local name=$1
-  shift
-  if "$@"; then echo "PASS $name"; else echo "FAIL $name"; failures=$((failures + 1)); fi
-}
+screen=1000x1400x24
+source "$root/scripts/xvfb_window.sh"
 
 # Strong bullets from level 2 and coins to spend, so that a level-up with a purchase comes
 # soon; the first reset is an ad occasion, so an interstitial follows the game over.
-"$bin" --headless --frames 1 --data-dir "$data/play" >/dev/null 2>&1
-sqlite3 "$data/play/prefs.db" "INSERT OR REPLACE INTO prefs VALUES('interitt', 1);
+seed_prefs "$data/play" "INSERT OR REPLACE INTO prefs VALUES('interitt', 1);
   INSERT OR REPLACE INTO prefs VALUES('Level', 2);
   INSERT OR REPLACE INTO prefs VALUES('Coin', 5000);
   INSERT OR REPLACE INTO prefs VALUES('BulletPowerLevel', 12);"
 
 log=$data/window.log
-"$bin" --mute --data-dir "$data/play" --log "$log" --state "$data/window.json" \
-  --record "$data/session.rpl" &
-pid=$!
-wid=""
-for _ in $(seq 600); do
-  wid=$(xdotool search --name "Sky Lanes" 2>/dev/null | head -1 || true)
-  [[ -n $wid ]] && break
-  sleep 0.1
-done
-[[ -n $wid ]] || { echo "the window did not open" >&2; exit 2; }
-sleep 1.5
+open_window --mute --data-dir "$data/play" --log "$log" --state "$data/window.json" \
+  --record "$data/session.rpl"
 
-key() { xdotool key --window "$wid" "$@" 2>/dev/null; }
-lines() { grep -c -F -- "$1" "$log" 2>/dev/null || true; }
 drag() {  # X1 Y1 X2 Y2, window pixels
   xdotool mousemove --window "$wid" "$1" "$2" mousedown 1 sleep 0.1 \
     mousemove --window "$wid" $(( ($1 + $3) / 2 )) "$4" sleep 0.1 \
     mousemove --window "$wid" "$3" "$4" mouseup 1 2>/dev/null
-}
-level_ups() {
-  grep -F 'ShowAndSetLevel lnext:' "$log" |
-    awk '{ split($2, t, ":"); split($3, d, ":"); if (d[2] >= t[2]) n++ } END { print n + 0 }'
 }
 # Whether a dim panel (the pause menu) covers the board: the sky at the left edge is dark.
 dimmed() {
@@ -147,10 +113,7 @@ while (( SECONDS < deadline )) && kill -0 "$pid" 2>/dev/null; do
 done
 check "a level-up came" test "$bought" = 1
 check "a game over and the next run" test "$ended" -ge 1
-kill -TERM "$pid"
-wait "$pid"
-code=$?
-pid=""
+close_window
 check "the window closed cleanly" test "$code" = 0 -a -s "$data/window.json"
 check "  ... with the purchase stored" \
   test "$(sqlite3 "$data/play/prefs.db" "SELECT value FROM prefs WHERE key='BulletPowerLevel'")" -gt 12

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/autoplay_shopping.h"
+#include "game/tutorial_step.h"
 #include "platform/button.h"
 #include "platform/interface_system.h"
 #include "platform/node.h"
@@ -18,8 +19,8 @@ namespace {
 // A gun shows that it moves one frame after the touch that sent it.
 constexpr int kSettleFrames = 2;
 // The tutorial pages that freeze the board until their pickup is tapped.
-constexpr int kBombPage = 1;
-constexpr int kWormholePage = 2;
+constexpr int kBombPage = StepNumber(TutorialStep::kBomb);
+constexpr int kWormholePage = StepNumber(TutorialStep::kTime);
 
 bool Shows(const Sight& sight, ScriptEvent screen) {
   return sight.screens[static_cast<size_t>(screen)];

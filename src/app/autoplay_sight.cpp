@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/game_manager.h"
+#include "game/tutorial_step.h"
 #include "menus/menu_manager.h"
 #include "platform/ads/ad_network.h"
 #include "platform/button.h"
@@ -25,7 +26,6 @@ constexpr int kFloorPads = 1;      // the floor's child that holds the lane pads
 constexpr int kRocketMissile = 0;  // the rocket's child that flies until the impact
 constexpr int kGunBody = 0;
 constexpr int kHudCoins = 2;  // the HUD's child with the coin total and the count-up marker
-constexpr int kTutorialPages = 4;
 
 int Number(std::string_view text) {
   int value = 0;
@@ -137,7 +137,7 @@ void AutoplaySight::SeeBoard(World& world) {
     s.rocket_lane = LaneAt(OnScreen(camera, *rocket_));
   }
   s.tutorial_page = -1;
-  for (int page = 0; page < kTutorialPages && page < tutorial_->ChildCount(); ++page) {
+  for (int page = 0; page < kTutorialSteps && page < tutorial_->ChildCount(); ++page) {
     if (tutorial_->Child(page).ActiveInHierarchy()) {
       s.tutorial_page = page;
       break;

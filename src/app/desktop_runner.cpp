@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/desktop_loop.h"
+#include "app/game_world.h"
 #include "app/input_door.h"
 #include "app/key_controls.h"
 #include "app/replay_playback.h"
@@ -22,8 +23,6 @@
 #include "platform/sdl_gl/sdl_mixer_output.h"
 #include "platform/sdl_gl/sdl_pointer.h"
 #include "platform/sdl_gl/sdl_window.h"
-#include "platform/world.h"
-#include "scene/scenes.h"
 
 namespace sky {
 namespace {
@@ -82,15 +81,13 @@ int RunWindow(const Options& options, Session& session, uint64_t started) {
   SdlPointer pointer;
   KeyControls keys(pointer, &ads);
   InputDoor door(session.Recorder(), &ads);
-  services.pointer = &door;
-  services.ads = &ads;
-  services.audio = sound.get();
-  World world(services);
+  GameWorld world(services, {.pointer = door,
+                             .ads = ads,
+                             .audio = sound.get(),
+                             .debug_controls = options.debug_controls});
   world.GetScreen().full_screen = spec.fullscreen;
   keys.Attach(world);
-  world.AddSystem(Stage::kAds, &ads);
   world.AddSystem(Stage::kRender, &renderer);
-  RegisterScenes(world, SceneOptions{.debug_controls = options.debug_controls});
   door.LoadFirstScene(world);
   const bool fixed_step = IsOffscreenDriver(SDL_GetCurrentVideoDriver());
   const DesktopParts parts{door, *window, renderer, pointer, keys, sound.get()};
@@ -113,13 +110,11 @@ int RunWindowReplay(const Options& options, ReplayReader& reader, Session& sessi
   const std::unique_ptr<SdlMixerOutput> sound = OpenSound(options);
   AdNetwork ads(ReplayAds(reader.Header()));
   InputDoor door(nullptr, &ads);
-  services.pointer = &door;
-  services.ads = &ads;
-  services.audio = sound.get();
-  World world(services);
-  world.AddSystem(Stage::kAds, &ads);
+  GameWorld world(services, {.pointer = door,
+                             .ads = ads,
+                             .audio = sound.get(),
+                             .debug_controls = reader.Header().debug_controls});
   world.AddSystem(Stage::kRender, &renderer);
-  RegisterScenes(world, SceneOptions{.debug_controls = reader.Header().debug_controls});
   ReplayPlayback playback(reader, door, *session.ReplayHttp());
   playback.Begin(world);
   try {

@@ -12,6 +12,7 @@
 
 #include "app/autoplay.h"
 #include "app/autoplay_runs.h"
+#include "app/game_world.h"
 #include "app/input_door.h"
 #include "app/input_script.h"
 #include "app/script_player.h"
@@ -21,7 +22,6 @@
 #include "platform/scripted_pointer.h"
 #include "platform/world.h"
 #include "scene/button_operations.h"
-#include "scene/scenes.h"
 
 namespace sky {
 namespace {
@@ -135,12 +135,8 @@ int RunHeadless(const Options& options) {
   AdNetwork ads(ad_settings);
   ScriptedPointer pointer;
   InputDoor door(session->Recorder(), &ads);
-  Services services = session->BaseServices();
-  services.pointer = &door;
-  services.ads = &ads;
-  World world(services);
-  world.AddSystem(Stage::kAds, &ads);
-  RegisterScenes(world, SceneOptions{.debug_controls = options.debug_controls});
+  GameWorld world(session->BaseServices(),
+                  {.pointer = door, .ads = ads, .debug_controls = options.debug_controls});
   door.LoadFirstScene(world);
   if (options.autoplay) {
     Autoplay(world, door, options, pointer, ads);

@@ -3,14 +3,13 @@
 #include <limits>
 #include <memory>
 
+#include "app/game_world.h"
 #include "app/input_door.h"
 #include "app/replay_playback.h"
 #include "app/session.h"
 #include "app/state_dump.h"
 #include "platform/ads/ad_network.h"
 #include "platform/log.h"
-#include "platform/world.h"
-#include "scene/scenes.h"
 
 namespace sky {
 
@@ -22,12 +21,8 @@ int RunHeadlessReplay(const Options& options) {
   if (!session) return kSessionUnusable;
   AdNetwork ads(ReplayAds(header));
   InputDoor door(nullptr, &ads);
-  Services services = session->BaseServices();
-  services.pointer = &door;
-  services.ads = &ads;
-  World world(services);
-  world.AddSystem(Stage::kAds, &ads);
-  RegisterScenes(world, SceneOptions{.debug_controls = header.debug_controls});
+  GameWorld world(session->BaseServices(),
+                  {.pointer = door, .ads = ads, .debug_controls = header.debug_controls});
   ReplayPlayback playback(*reader, door, *session->ReplayHttp());
   playback.Begin(world);
   const int64_t last = options.frames.value_or(std::numeric_limits<int64_t>::max());

@@ -1,6 +1,7 @@
 #include "app/screen_events.h"
 
 #include "game/game_manager.h"
+#include "game/tutorial_step.h"
 #include "menus/menu_manager.h"
 #include "platform/ads/ad_network.h"
 #include "platform/node.h"
@@ -8,13 +9,11 @@
 namespace sky {
 namespace {
 
-constexpr int kTutorialPages = 4;
-
 bool Shows(const Node* node) { return node && node->ActiveInHierarchy(); }
 
 bool AnyTutorialPage(const Node* panel) {
   if (!panel) return false;
-  for (int page = 0; page < kTutorialPages && page < panel->ChildCount(); ++page) {
+  for (int page = 0; page < kTutorialSteps && page < panel->ChildCount(); ++page) {
     if (Shows(&panel->Child(page))) return true;
   }
   return false;

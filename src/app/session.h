@@ -37,7 +37,7 @@ class Session {
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  // The services every front end shares; each adds its pointer, sound and ads.
+  // The services every front end shares; its GameWorld adds its pointer, sound and ads.
   Services BaseServices();
   const std::filesystem::path& DataDir() const { return data_dir_; }
   // The replay being written; null when none is.

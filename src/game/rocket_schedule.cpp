@@ -3,6 +3,7 @@
 
 #include "game/game_manager.h"
 #include "game/gun_holder.h"
+#include "game/tutorial_step.h"
 #include "platform/graphic.h"
 #include "platform/node.h"
 #include "platform/random.h"
@@ -13,8 +14,6 @@
 
 namespace sky {
 namespace {
-
-constexpr int kRocketTutorialStep = 3;
 
 // The scheduler rolls r in [0, kRollRange); below kStrikeRolls it strikes lane r mod 3 + 1.
 constexpr int32_t kRollRange = 100;
@@ -75,7 +74,7 @@ Sequence GameManager::RocketCortn() {
       continue;
     }
     LaunchRocket(*this, roll);
-    if (!tuto_4_rocket) StartSequence(TutoEnableCo(kRocketTutorialStep, 0));
+    if (!tuto_4_rocket) StartSequence(TutoEnableCo(StepNumber(TutorialStep::kRocket), 0));
     co_await WaitSeconds{kStrikeTime};
     co_await WaitSeconds{kCoolDown};
   }

@@ -5,6 +5,7 @@
 
 #include "game/draw_over.h"
 #include "game/game_manager.h"
+#include "game/tutorial_step.h"
 #include "platform/handle.h"
 #include "platform/int32.h"
 #include "platform/log.h"
@@ -23,9 +24,7 @@ constexpr float kNoNearestSign = 10.0f;  // signs at this height or above are no
 
 constexpr int32_t kPickupRoll = 3;  // the pickup draw's value that brings a pickup
 constexpr int32_t kBombKind = 1;    // the kind draw's value that makes it a bomb
-constexpr int32_t kBombTutorial = 1;
 constexpr int32_t kBombTutorialDelay = 8;
-constexpr int32_t kWormholeTutorial = 2;
 constexpr int32_t kWormholeTutorialDelay = 9;
 
 constexpr int kSlideSteps = 9;  // eight eighths, then exactly on the destination
@@ -92,9 +91,11 @@ std::optional<int> DrawPickup(GameManager& gm, Node& row) {
   Random& rng = gm.Rng();
   if (rng.Range(0, gm.ItemChanceValue()) != kPickupRoll) return std::nullopt;
   const bool bomb = rng.Range(0, 4) == kBombKind;
-  if (bomb && !gm.tuto_2_bomb) gm.StartSequence(gm.TutoEnableCo(kBombTutorial, kBombTutorialDelay));
+  if (bomb && !gm.tuto_2_bomb) {
+    gm.StartSequence(gm.TutoEnableCo(StepNumber(TutorialStep::kBomb), kBombTutorialDelay));
+  }
   if (!bomb && !gm.tuto_3_time) {
-    gm.StartSequence(gm.TutoEnableCo(kWormholeTutorial, kWormholeTutorialDelay));
+    gm.StartSequence(gm.TutoEnableCo(StepNumber(TutorialStep::kTime), kWormholeTutorialDelay));
   }
   const int v = rng.Range(0, kLaneCount);
   Node& pickup = Slot(row, bomb ? RowSlot::kBomb : RowSlot::kWormhole);

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "game/game_manager.h"
+#include "game/tutorial_step.h"
+#include "menus/menu_manager.h"
 #include "platform/camera.h"
 #include "platform/log.h"
 #include "platform/node.h"
@@ -15,12 +17,6 @@
 
 namespace sky {
 namespace {
-
-// Steps, which are also the pages under the tutorial panel.
-constexpr int32_t kMoveStep = 0;
-constexpr int32_t kBombStep = 1;
-constexpr int32_t kTimeStep = 2;
-constexpr int32_t kRocketStep = 3;
 
 // The flags' bits in "TutoVars".
 constexpr int32_t kMoveBit = 1;
@@ -61,6 +57,8 @@ void PointAtLowestPickup(GameManager& gm, RowSlot slot, int32_t step) {
   }
 }
 
+bool PauseOpen(const GameManager& gm) { return Require(gm.mManager, "mManager").IsPaused(); }
+
 }  // namespace
 
 void GameManager::GetTuto() {
@@ -85,21 +83,26 @@ void GameManager::SetTuto() {
 }
 
 // The flag is not looked at here: TutoEnable does that for the pages that freeze play, so
-// of several requests for one pickup page only the first to finish shows it.
+// of several requests for one pickup page only the first to finish shows it. A page never
+// comes up over the pause menu, whose taps it would take: a delay can end as the run pauses
+// (the pause button acts before the frame's sequences), and a delay of 0 ends at the next
+// frame even while play stands still. Such a page waits for RESUME.
 Sequence GameManager::TutoEnableCo(int32_t step, int32_t delay) {
   Log::Write("TutoEnableCo(" + std::to_string(step) + "," + std::to_string(delay) + ")");
   co_await WaitSeconds{static_cast<float>(delay)};
+  if (PauseOpen(*this)) co_await WaitUntil([this] { return !PauseOpen(*this); });
   TutoEnable(step);
 }
 
 void GameManager::TutoEnable(int32_t step) {
-  switch (step) {
-    case kMoveStep:
+  const auto page = static_cast<TutorialStep>(step);
+  switch (page) {
+    case TutorialStep::kMove:
       tuto_1_move = true;
       break;
-    case kBombStep:
-    case kTimeStep: {
-      bool& seen = step == kBombStep ? tuto_2_bomb : tuto_3_time;
+    case TutorialStep::kBomb:
+    case TutorialStep::kTime: {
+      bool& seen = page == TutorialStep::kBomb ? tuto_2_bomb : tuto_3_time;
       if (seen) return;
       // Only play at full speed is frozen: over the game-over slow motion or a level-up's
       // slow-down nothing would ever unfreeze the board. The flag stays clear, so the page
@@ -107,11 +110,12 @@ void GameManager::TutoEnable(int32_t step) {
       if (GetTime().time_scale < 1.0f) return;
       // The pickup pages hold the board still until the player taps the pickup.
       GetTime().time_scale = 0.0f;
-      PointAtLowestPickup(*this, step == kBombStep ? RowSlot::kBomb : RowSlot::kWormhole, step);
+      PointAtLowestPickup(*this, page == TutorialStep::kBomb ? RowSlot::kBomb : RowSlot::kWormhole,
+                          step);
       seen = true;
       break;
     }
-    case kRocketStep: {
+    case TutorialStep::kRocket: {
       tuto_4_rocket = true;
       const int32_t lane = Require(mRocket, "mRocket").target;
       if (lane >= 1 && lane <= static_cast<int32_t>(kRocketPointer.size())) {

@@ -2,6 +2,7 @@
 
 #include "ads/google_interstitial_ads.h"
 #include "game/game_manager.h"
+#include "game/tutorial_step.h"
 #include "menus/game_over_card.h"
 #include "menus/scene_indices.h"
 #include "platform/animator.h"
@@ -17,7 +18,6 @@ namespace {
 
 constexpr float kGameOverTimeScale = 0.1f;  // the slow motion of a lost run
 constexpr float kResetDelay = 0.3f;         // scaled seconds: 3 real seconds at 0.1
-constexpr int kTutorialPages = 4;
 
 void Show(Node* node, const char* name, bool shown) { Require(node, name).SetActive(shown); }
 
@@ -42,7 +42,7 @@ void MenuManager::StartGame() {
   Show(menuPanel, "menuPanel", false);
   Show(pauseBtn, "pauseBtn", true);
   gm.SetScoreText(true);
-  if (!gm.tuto_1_move) gm.StartSequence(gm.TutoEnableCo(0, 1));
+  if (!gm.tuto_1_move) gm.StartSequence(gm.TutoEnableCo(StepNumber(TutorialStep::kMove), 1));
 }
 
 void MenuManager::PauseGame() {
@@ -52,11 +52,13 @@ void MenuManager::PauseGame() {
   Require(gm.sound_bg, "sound_bg").Pause();  // the music waits with the board
   GetTime().time_scale = 0.0f;
   Show(pauseBtn, "pauseBtn", false);
+  paused_ = true;
 }
 
 // Also the way out of a tutorial page that froze play.
 void MenuManager::ResumeGame() {
   GameManager& gm = GameManager::Current();
+  paused_ = false;
   Show(pausePanel, "pausePanel", false);
   if (gm.soundV == 1) {
     Require(gm.sound_shoot, "sound_shoot").Play();
@@ -67,7 +69,7 @@ void MenuManager::ResumeGame() {
   GetTime().time_scale = 1.0f;
   Show(pauseBtn, "pauseBtn", true);
   Node& tutorial = Require(gm.tutorialPanel, "tutorialPanel");
-  for (int page = 0; page < kTutorialPages; ++page) tutorial.Child(page).SetActive(false);
+  for (int page = 0; page < kTutorialSteps; ++page) tutorial.Child(page).SetActive(false);
 }
 
 void MenuManager::GameOver() {

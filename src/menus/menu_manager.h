@@ -36,6 +36,8 @@ class MenuManager : public Component {
   void ResumeGame();
   void GameOver();
   void ResetGame();
+  // From PauseGame to ResumeGame: the pause menu, or the settings or help opened from it.
+  bool IsPaused() const { return paused_; }
 
   // The pause menu and the game-over card (pause_menu.cpp). Leaving a run keeps what closing
   // the window keeps: the progress saved at the last game over and the upgrades bought.
@@ -62,6 +64,7 @@ class MenuManager : public Component {
   Node* settingsFrom_ = nullptr;  // the panel the settings were opened from
   bool resetting_ = false;        // a retry already ran the reset
   bool retry_ = false;
+  bool paused_ = false;
 };
 
 }  // namespace sky

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/game_manager.h"
+#include "game/tutorial_step.h"
 #include "menus/menu_manager.h"
 #include "platform/animator.h"
 #include "platform/camera.h"
@@ -31,8 +32,8 @@ constexpr int kMovingChildState = 2;
 // Wormhole tokens are drawn from [0, kWormHoleTokens).
 constexpr int32_t kWormHoleTokens = 90000;
 // The tutorial pages that freeze play until their pickup is tapped.
-constexpr int kBombPage = 1;
-constexpr int kWormholePage = 2;
+constexpr int kBombPage = StepNumber(TutorialStep::kBomb);
+constexpr int kWormholePage = StepNumber(TutorialStep::kTime);
 
 // A float in its shortest round-trip text, as the log lines show it.
 std::string FloatText(float value) {

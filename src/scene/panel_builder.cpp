@@ -6,6 +6,7 @@
 
 #include "game/game_manager.h"
 #include "game/tuto_part.h"
+#include "game/tutorial_step.h"
 #include "menus/game_over_card.h"
 #include "menus/menu_manager.h"
 #include "menus/upgrade_cards.h"
@@ -173,7 +174,7 @@ struct TutorialPage {
 };
 
 // Pointers point up from below what they show: the move page at the gun on the middle lane.
-constexpr std::array<TutorialPage, 4> kTutorialPages{{
+constexpr std::array<TutorialPage, kTutorialSteps> kTutorialPages{{
     {"MovePage", "Drag the gun to another lane's pad.", {0.0f, -560.0f}, true},
     {"BombPage", "Tap the bomb: it breaks its whole row.", {0.0f, 0.0f}, false},
     {"WormholePage", "Tap the wormhole: the rows slow down.", {0.0f, 0.0f}, false},

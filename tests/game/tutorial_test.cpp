@@ -44,6 +44,29 @@ class TutorialTest : public test::GameSceneTest {
     Row(row).SetLocalPosition({at.x, at.y + (y - pickup.WorldPosition().y), at.z});
     return pickup;
   }
+  // Presses the pause button now and releases it a frame later: the run pauses in that
+  // frame before its sequences go on.
+  void PressPause() { pointer.Press(PauseButtonAt()); }
+  void ReleasePause() {
+    pointer.Release(PauseButtonAt());
+    Step();
+  }
+  glm::vec2 PauseButtonAt() const {
+    return menu().pauseBtn->RequireComponent<UiRect>().ScreenPosition();
+  }
+  // Under the pause menu, and under the settings opened from it, the page stays away;
+  // RESUME brings it at once.
+  void ExpectThePageWaitsForResume(int step) {
+    ASSERT_TRUE(menu().pausePanel->ActiveSelf());
+    Step(120);
+    EXPECT_FALSE(Page(step).ActiveSelf());
+    TapButton("OpenSettings");
+    TapButton("CloseSettings");
+    EXPECT_FALSE(Page(step).ActiveSelf());
+    TapButton("ResumeGame");
+    EXPECT_TRUE(Page(step).ActiveSelf());
+    EXPECT_FALSE(menu().pausePanel->ActiveSelf());
+  }
   void ExpectNear(glm::vec2 actual, glm::vec2 expected) const {
     EXPECT_NEAR(actual.x, expected.x, 0.01f);
     EXPECT_NEAR(actual.y, expected.y, 0.01f);
@@ -217,6 +240,40 @@ TEST_F(TutorialTest, APickupPageComesOnlyInPlayAtFullSpeed) {
     gm().GetNode().Destroy();
     Step();
   }
+}
+
+// A page never comes up over the pause menu, whose taps its tap-anywhere close would take.
+// The move page's request falls due in the very frame the pause button pauses (the button
+// acts before the frame's sequences go on).
+TEST_F(TutorialTest, AMovePageDueAsTheRunPausesWaitsForResume) {
+  Launch();
+  TapButton("StartGame");
+  int due = 0;  // frames after StartGame until the page shows
+  for (; !Page(0).ActiveSelf(); ++due) Step();
+  gm().GetNode().Destroy();
+  Step();
+  Launch();
+  TapButton("StartGame");
+  Step(due - 2);
+  PressPause();
+  Step();
+  ReleasePause();
+  EXPECT_FALSE(Page(0).ActiveSelf());
+  ExpectThePageWaitsForResume(0);
+}
+
+// The rocket page waits no seconds, which end at the next frame even while play stands
+// still: a rocket launched in the frame before a pause brought its page over the pause menu.
+TEST_F(TutorialTest, ARocketPageDueAsTheRunPausesWaitsForResume) {
+  prefs.SetInt("TutoVars", 1);  // the move page was seen
+  Launch();
+  TapButton("StartGame");
+  PressPause();
+  Step();
+  gm().StartSequence(gm().TutoEnableCo(3, 0));  // as a rocket launches in that frame
+  ReleasePause();
+  EXPECT_FALSE(Page(3).ActiveSelf());
+  ExpectThePageWaitsForResume(3);
 }
 
 }  // namespace

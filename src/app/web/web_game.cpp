@@ -15,7 +15,6 @@
 #include "platform/log.h"
 #include "platform/web/browser_device_id.h"
 #include "scene/button_operations.h"
-#include "scene/scenes.h"
 
 namespace sky {
 namespace {
@@ -60,27 +59,25 @@ WebGame::WebGame(const PageOptions& options, const std::string& record_server)
       browser_pointer_(kCanvas),
       keys_(options.autoplay ? static_cast<PointerSource&>(scripted_pointer_) : browser_pointer_,
             &ads_),
-      world_(MakeServices(record_server)),
+      world_(BaseServices(record_server), {.pointer = keys_,
+                                           .ads = ads_,
+                                           .audio = audio_.get(),
+                                           .debug_controls = options.debug_controls}),
       renderer_(kFontPath) {
   keys_.Attach(world_);
   if (options_.autoplay) autoplayer_.emplace(scripted_pointer_, &ads_);
-  world_.AddSystem(Stage::kAds, &ads_);
   world_.AddSystem(Stage::kRender, &renderer_);
-  RegisterScenes(world_, SceneOptions{.debug_controls = options_.debug_controls});
   FollowCanvasSize();
   world_.LoadSceneNow(0);
 }
 
-Services WebGame::MakeServices(const std::string& record_server) {
+Services WebGame::BaseServices(const std::string& record_server) {
   Services services;
   services.record_server_url = record_server;
   services.random = &random_;
   services.prefs = prefs_.get();
   services.http = &http_;
   services.device_id = BrowserDeviceId();
-  services.ads = &ads_;
-  services.audio = audio_.get();
-  services.pointer = &keys_;
   return services;
 }
 

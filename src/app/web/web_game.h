@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/autoplay.h"
+#include "app/game_world.h"
 #include "app/key_controls.h"
 #include "app/web/page_options.h"
 #include "platform/ads/ad_network.h"
@@ -53,7 +54,8 @@ class WebGame {
   bool OnKey(const std::string& key);
 
  private:
-  Services MakeServices(const std::string& record_server);
+  // The page's own services; the pointer, the ads and the sound come with the world.
+  Services BaseServices(const std::string& record_server);
   void FollowCanvasSize();
   double NextDelta();
 
@@ -68,7 +70,7 @@ class WebGame {
   ScriptedPointer scripted_pointer_;
   KeyControls keys_;  // the game's pointer: the device's (or the autoplay's) with the keys
   std::optional<Autoplayer> autoplayer_;
-  World world_;
+  GameWorld world_;
   GlRenderer renderer_;
   double last_ms_ = 0;
   bool resumed_ = true;  // the next delta starts afresh (first frame, or the page came back)
