@@ -128,6 +128,7 @@ void MeshBatch::Clear() {
   items_.clear();
   vertices_.clear();
   indices_.clear();
+  closed_indices_ = 0;
   opaque_indices_ = 0;
 }
 
@@ -152,9 +153,12 @@ void MeshBatch::Upload() {
   vertices_.clear();
   indices_.clear();
   opaque_indices_ = 0;
+  closed_indices_ = 0;
   for (const Item& item : items_) {
     Append(item);
-    if ((item.key >> 63) == 0) opaque_indices_ = indices_.size();
+    if ((item.key >> 63) != 0) continue;
+    opaque_indices_ = indices_.size();
+    if (item.shape != MeshShape::kQuad) closed_indices_ = indices_.size();
   }
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vertex_buffer_);
@@ -169,7 +173,13 @@ void MeshBatch::Append(const Item& item) {
   const auto base = static_cast<uint32_t>(vertices_.size());
   const Instance& instance = instances_[item.index];
   for (const MeshVertex& vertex : mesh.vertices) vertices_.push_back({vertex, instance});
-  for (const uint16_t index : mesh.indices) indices_.push_back(base + index);
+  // A mirroring model turns its triangles over: wound back, they face out again for culling.
+  const bool mirrored = glm::determinant(glm::mat3(instance.model)) < 0.0f;
+  for (size_t i = 0; i < mesh.indices.size(); i += 3) {
+    indices_.push_back(base + mesh.indices[i]);
+    indices_.push_back(base + mesh.indices[mirrored ? i + 2 : i + 1]);
+    indices_.push_back(base + mesh.indices[mirrored ? i + 1 : i + 2]);
+  }
 }
 
 void MeshBatch::DrawOpaque(const glm::mat4& view_proj, const glm::vec3& light) {
@@ -181,7 +191,11 @@ void MeshBatch::DrawOpaque(const glm::mat4& view_proj, const glm::vec3& light) {
   glUniform3fv(light_, 1, &light[0]);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  DrawIndices(0, opaque_indices_);
+  // The back of a closed opaque shape never shows: culled, it costs llvmpipe no binning.
+  glEnable(GL_CULL_FACE);
+  DrawIndices(0, closed_indices_);
+  glDisable(GL_CULL_FACE);
+  DrawIndices(closed_indices_, opaque_indices_);
   glBindVertexArray(0);
 }
 

@@ -67,6 +67,7 @@ class MeshBatch {
   std::vector<Item> items_;  // opaque ones first once sorted
   std::vector<Vertex> vertices_;
   std::vector<uint32_t> indices_;
+  size_t closed_indices_ = 0;  // the opaque closed shapes' come first
   size_t opaque_indices_ = 0;
   int draw_calls_ = 0;
 };
