@@ -209,7 +209,10 @@ void QuadBatch::Add(const Quad& quad) {
   if (!runs_.empty()) {
     Run& run = runs_.back();
     const bool same_texture = !quad.texture || !run.texture || quad.texture == run.texture;
-    if (run.shapes == shapes && same_texture) {
+    // A text, small, draws the same through the shapes program: it joins the sprite it is
+    // written on rather than costing a draw call of its own.
+    const bool same_program = run.shapes == shapes || (run.shapes && quad.texture);
+    if (same_program && same_texture) {
       ++run.count;
       if (!run.texture) run.texture = quad.texture;
       return;

@@ -4,9 +4,9 @@
 // the fragment shader (so sprites need no textures), an optional texture rectangle (text) and
 // a fill amount. Quads draw in the order they were added, one draw call for each stretch that
 // needs the same program (shapes or plain rectangles) and texture; untextured quads go with
-// any texture. Each quad's values are written to its four corners, so that a stretch is one
-// plain indexed draw: software GL (llvmpipe) runs an instanced draw once per instance, with an
-// allocation each time. Storage is reused from frame to frame.
+// any texture, and texts also go with shapes. Each quad's values are written to its four corners,
+// so that a stretch is one plain indexed draw: software GL (llvmpipe) runs an instanced draw once
+// per instance, with an allocation each time. Storage is reused from frame to frame.
 
 #include <array>
 #include <cstdint>
