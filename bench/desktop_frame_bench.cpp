@@ -96,7 +96,8 @@ void BM_DesktopFrameBoard(benchmark::State& state) {
 }
 BENCHMARK(BM_DesktopFrameBoard)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// The game itself, a run under way: the start button clicked a second before timing.
+// The game itself, a run under way: the start button clicked a second before timing. A fixed
+// count of frames, which ends before the run, unplayed, is over and the scene reloads.
 void BM_DesktopFrameGameRun(benchmark::State& state) {
   RunFrames(state, [](World& world) {
     RegisterScenes(world);
@@ -105,7 +106,7 @@ void BM_DesktopFrameGameRun(benchmark::State& state) {
     ClickShownButton(world, "StartGame");
   });
 }
-BENCHMARK(BM_DesktopFrameGameRun)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_DesktopFrameGameRun)->Unit(benchmark::kMillisecond)->Iterations(2000);
 
 // Allocations of the desktop frame (the tick with its drawing, and the buffer swap) over three
 // minutes of steady play at the level, the autoplay playing: as the headless count
