@@ -5,14 +5,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
 
-#include "allocation_counter.h"
 #include "headless_game.h"
 #include "median.h"
+#include "steady_allocations.h"
 
 namespace sky {
 namespace {
@@ -63,40 +62,37 @@ void BM_GameFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrame)->Arg(0)->Arg(12)->UseManualTime()->MinTime(2.0);
 
-// Heap allocations of the world's tick in ten minutes of steady play at the level: from one
-// start and warm-up on, not counting a scene's first frames (a load after a run's reset
-// builds a new scene, whose buffers then grow to their working size).
-constexpr int kTenMinutes = 10 * 60 * 60;
-constexpr int kNewSceneFrames = 600;
+// Heap allocations of the world's tick in steady play (steady_allocations.h): a million
+// frames at the starting level, over several sessions (seeds), each from its start and
+// warm-up on.
+constexpr int kSessions = 4;
+constexpr int64_t kSessionSteadyFrames = 250'000;
 
 void BM_GameFrameAllocations(benchmark::State& state) {
   const auto level = static_cast<int32_t>(state.range(0));
-  int64_t counted_frames = 0;
-  int64_t allocations = 0;
+  bench::SteadyAllocations steady;
   for (auto _ : state) {
-    auto game = Session(state, 1, level);
-    // A new scene's manager may take the old one's address: a checked reference tells.
-    Weak<GameManager> scene = GameManager::Instance();
-    int scene_frames = kWarmUpFrames;
-    for (int i = 0; i < kTenMinutes; ++i) {
-      game->player.BeforeFrame(game->world);
-      const int64_t at = bench::AllocationCount();
-      game->world.Tick(bench::kFrameStep);
-      if (!scene || scene.Get() != GameManager::Instance()) {
-        scene = GameManager::Instance();
-        scene_frames = 0;
+    for (uint64_t seed = 1; seed <= kSessions; ++seed) {
+      auto game = Session(state, seed, level);
+      steady.NewSession();
+      const int64_t until = steady.Frames() + kSessionSteadyFrames;
+      while (steady.Frames() < until) {
+        game->player.BeforeFrame(game->world);
+        steady.Count([&] { game->world.Tick(bench::kFrameStep); });
       }
-      if (++scene_frames <= kNewSceneFrames) continue;
-      allocations += bench::AllocationCount() - at;
-      ++counted_frames;
     }
   }
-  state.counters["allocations_per_frame"] =
-      static_cast<double>(allocations) / static_cast<double>(std::max<int64_t>(counted_frames, 1));
-  state.counters["allocations"] = static_cast<double>(allocations);
-  state.counters["frames"] = static_cast<double>(counted_frames);
+  state.counters["allocations"] = static_cast<double>(steady.Allocations());
+  state.counters["frames"] = static_cast<double>(steady.Frames());
+  state.counters["scene_loads"] = static_cast<double>(steady.SceneLoads());
 }
-BENCHMARK(BM_GameFrameAllocations)->Arg(0)->Arg(12)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrameAllocations)
+    ->Arg(0)
+    ->Arg(12)
+    ->Arg(50)
+    ->Arg(100)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace sky

@@ -92,6 +92,10 @@ void AutoplaySight::Learn(const GameManager& gm) {
     const Node& bomb = row.Child(Index(RowSlot::kBomb));
     bombs_.push_back({r, &bomb, &bomb.Child(Index(BombPart::kShell))});  // shows until it explodes
   }
+  // What is seen is at most the whole board: room for it now, none to make in play.
+  sight_.signs.reserve(signs_.size());
+  sight_.bombs.reserve(bombs_.size());
+  sight_.wormholes.reserve(wormholes_.size());
   const Node& pads = Require(gm.floor, "floor").GetNode().Child(kFloorPads);
   for (int k = 0; k < kLaneCount; ++k) pads_[static_cast<size_t>(k)] = &pads.Child(k);
   for (size_t i = 0; i < guns_.size(); ++i) {

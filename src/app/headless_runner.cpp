@@ -12,14 +12,11 @@
 
 #include "app/autoplay.h"
 #include "app/autoplay_runs.h"
-#include "app/game_world.h"
-#include "app/input_door.h"
+#include "app/headless_world.h"
 #include "app/input_script.h"
 #include "app/script_player.h"
 #include "app/session.h"
 #include "app/state_dump.h"
-#include "platform/ads/ad_network.h"
-#include "platform/scripted_pointer.h"
 #include "platform/world.h"
 #include "scene/button_operations.h"
 
@@ -75,8 +72,9 @@ AdSettings AdsFor(const Options& options, const InputScript& script) {
 // Ticks the world with `before(frame)` ahead of each frame and `after()` behind it, until
 // --frames are done, `finished()` holds or a signal stops the run.
 template <class Before, class After, class Finished>
-void RunFrames(World& world, InputDoor& door, ScriptedPointer& pointer, const Options& options,
-               Before before, After after, Finished finished) {
+void RunFrames(HeadlessWorld& headless, const Options& options, Before before, After after,
+               Finished finished) {
+  World& world = headless.GetWorld();
   const int64_t last = options.frames.value_or(std::numeric_limits<int64_t>::max());
   // Without --frames or --runs a headless run keeps the wall clock's pace, as a player
   // would see it.
@@ -86,7 +84,7 @@ void RunFrames(World& world, InputDoor& door, ScriptedPointer& pointer, const Op
   auto next = std::chrono::steady_clock::now();
   for (int64_t i = 0; i < last && !g_stop && !world.QuitAsked() && !finished(); ++i) {
     before(i);
-    door.Tick(world, options.dt, pointer.Latch(), world.GetScreen());
+    headless.Tick(options.dt);
     after();
     if (!paced) continue;
     next += step;
@@ -94,18 +92,18 @@ void RunFrames(World& world, InputDoor& door, ScriptedPointer& pointer, const Op
   }
 }
 
-void PlayScript(World& world, InputDoor& door, const Options& options, InputScript script,
-                ScriptedPointer& pointer, AdNetwork& ads) {
-  ScriptPlayer player(std::move(script), pointer, &ads, &door);
+void PlayScript(HeadlessWorld& headless, const Options& options, InputScript script) {
+  World& world = headless.GetWorld();
+  ScriptPlayer player(std::move(script), headless.Pointer(), &headless.Ads(), &headless.Door());
   RunFrames(
-      world, door, pointer, options, [&](int64_t frame) { player.BeforeFrame(world, frame); },
+      headless, options, [&](int64_t frame) { player.BeforeFrame(world, frame); },
       [&] { player.AfterFrame(); }, [] { return false; });
 }
 
 // With --runs, the summary of the runs played goes to standard output.
-void Autoplay(World& world, InputDoor& door, const Options& options, ScriptedPointer& pointer,
-              AdNetwork& ads) {
-  Autoplayer player(pointer, &ads);
+void Autoplay(HeadlessWorld& headless, const Options& options) {
+  World& world = headless.GetWorld();
+  Autoplayer player(headless.Pointer(), &headless.Ads());
   RunTracker runs;
   const auto enough = [&] {
     if (!options.runs) return false;
@@ -114,7 +112,7 @@ void Autoplay(World& world, InputDoor& door, const Options& options, ScriptedPoi
            (current && current->seconds >= kLongestRun);
   };
   RunFrames(
-      world, door, pointer, options, [&](int64_t) { player.BeforeFrame(world); },
+      headless, options, [&](int64_t) { player.BeforeFrame(world); },
       [&] { runs.AfterFrame(world, player.CoinsSpent()); }, enough);
   if (options.runs) {
     PrintRunSummary(std::cout, runs.Runs(), runs.Current(world, player.CoinsSpent()));
@@ -127,24 +125,18 @@ int RunHeadless(const Options& options) {
   // The script is read first: a bad one stops the run before anything is made.
   LoadedScript loaded = LoadScript(options.input_file);
   if (loaded.exit_code) return *loaded.exit_code;
-  const AdSettings ad_settings = AdsFor(options, loaded.script);
-  const std::unique_ptr<Session> session = Session::Open(options, ad_settings);
-  if (!session) return kSessionUnusable;
   std::signal(SIGINT, RequestStop);
   std::signal(SIGTERM, RequestStop);
-  AdNetwork ads(ad_settings);
-  ScriptedPointer pointer;
-  InputDoor door(session->Recorder(), &ads);
-  GameWorld world(session->BaseServices(),
-                  {.pointer = door, .ads = ads, .debug_controls = options.debug_controls});
-  door.LoadFirstScene(world);
+  const std::unique_ptr<HeadlessWorld> headless =
+      HeadlessWorld::Open(options, AdsFor(options, loaded.script));
+  if (!headless) return kSessionUnusable;
   if (options.autoplay) {
-    Autoplay(world, door, options, pointer, ads);
+    Autoplay(*headless, options);
   } else {
-    PlayScript(world, door, options, std::move(loaded.script), pointer, ads);
+    PlayScript(*headless, options, std::move(loaded.script));
   }
   // While the world still stands; a state file that cannot be written fails the run.
-  return WriteStateIfAsked(world, options.state_file) ? 0 : 1;
+  return WriteStateIfAsked(headless->GetWorld(), options.state_file) ? 0 : 1;
 }
 
 }  // namespace sky

@@ -45,10 +45,11 @@ uint32_t StateFingerprint(World& world) {
   fnv.Add(std::bit_cast<uint64_t>(time.time));
   fnv.Add(std::bit_cast<uint32_t>(time.time_scale));
   if (const PreferenceStore* prefs = world.GetServices().prefs) {
-    for (const auto& [key, value] : prefs->All()) {
+    // In place: the check comes every few frames of a recorded session.
+    prefs->ForEach([&fnv](std::string_view key, int32_t value) {
       fnv.Add(key);
       fnv.Add(static_cast<uint32_t>(value));
-    }
+    });
   }
   return fnv.Value();
 }

@@ -55,7 +55,7 @@ Sequence APIService::CallApiPost(std::string relativeUrl, RequestModel requestBo
     // Why the transfer failed, which the response text cannot say: for the verbose output
     // only, so that the log holds the two lines of a failed post and no more.
     if (const std::string& reason = request->ErrorMessage(); !reason.empty()) {
-      Log::WriteDetail("API network error: " + reason);
+      Log::WriteDetail("API network error: ", reason);
     }
     co_return;
   }

@@ -9,6 +9,8 @@
 
 namespace sky {
 
+Animator::Animator() { targets_.reserve(kReservedTargets); }
+
 Animator::~Animator() {
   if (registered_) GetWorld().Animators().Remove(*this);
 }

@@ -18,6 +18,7 @@
 //   still due in that step are then dropped. Root motion switched by a handler counts from
 //   the next step's keys.
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,12 @@ class Node;
 
 class Animator : public Component {
  public:
+  // Room for the targets of a clip, made with the animator as the scene is built, so that
+  // one first playing late in a scene takes no heap memory: the game's clips have at most
+  // two tracks.
+  static constexpr std::size_t kReservedTargets = 4;
+
+  Animator();
   ~Animator() override;
 
   ControllerRef controller;
@@ -78,6 +85,12 @@ class Animator : public Component {
 // Steps every active animator once a frame, in the order they first woke.
 class AnimatorSystem final : public FrameSystem {
  public:
+  // Room made at construction for the animators that join as their nodes first become
+  // active: the game's scene has 18, and a reload holds the old ones' places until the
+  // next step.
+  static constexpr std::size_t kReservedAnimators = 64;
+
+  AnimatorSystem() { animators_.reserve(kReservedAnimators); }
   void Step(World& world) override;
   void Add(Animator& animator) { animators_.push_back(&animator); }
   void Remove(Animator& animator);

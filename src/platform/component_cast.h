@@ -4,25 +4,33 @@
 // made the interface's search of its elements, run on every frame, the frame's largest
 // cost. A class's answer never changes, so it is asked once per class and target.
 
+#include <array>
+#include <cstddef>
 #include <typeinfo>
 #include <utility>
-#include <vector>
 
 #include "platform/component.h"
 
 namespace sky {
 
+// Answers remembered per target type: more than the game has component classes, so that a
+// class met for the first time late in play takes no heap memory. Classes past it are cast
+// every time.
+inline constexpr std::size_t kRememberedComponentClasses = 128;
+
 template <class T>
 T* ComponentCast(Component* component) {
   if (!component) return nullptr;
   // One list per target type and thread: the classes seen so far and their answers.
-  thread_local std::vector<std::pair<const std::type_info*, bool>> known;
+  thread_local std::array<std::pair<const std::type_info*, bool>, kRememberedComponentClasses>
+      known{};
+  thread_local std::size_t count = 0;
   const std::type_info* type = &typeid(*component);
-  for (const auto& [seen, is] : known) {
-    if (seen == type) return is ? static_cast<T*>(component) : nullptr;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (known[i].first == type) return known[i].second ? static_cast<T*>(component) : nullptr;
   }
   T* cast = dynamic_cast<T*>(component);
-  known.emplace_back(type, cast != nullptr);
+  if (count < known.size()) known[count++] = {type, cast != nullptr};
   return cast;
 }
 

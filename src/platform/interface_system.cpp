@@ -90,6 +90,11 @@ Button* InterfaceSystem::ButtonAt(glm::vec2 pixels) const {
   return NearestButton(chain);
 }
 
+InterfaceSystem::InterfaceSystem() {
+  chain_.reserve(kChainRoom);
+  hovered_.reserve(kChainRoom);
+}
+
 void InterfaceSystem::Step(World& world) {
   const PointerState& pointer = world.GetPointer();
   FindChain(world);

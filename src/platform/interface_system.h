@@ -23,6 +23,7 @@
 // added, enabled or disabled: each tells Touch()). The layout fields of UiRect and Graphic's
 // raycast_target are set as the elements are built.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
@@ -42,6 +43,11 @@ struct Rect;
 
 class InterfaceSystem final : public FrameSystem {
  public:
+  // Room for the chain under the pointer, made once: deeper than any element of the game's
+  // interface lies, so that a deeper element met late in play takes no heap memory.
+  static constexpr std::size_t kChainRoom = 32;
+
+  InterfaceSystem();
   void Step(World& world) override;
   void Add(Canvas& canvas);
   void Remove(Canvas& canvas);

@@ -51,6 +51,12 @@ void Log::WriteDetail(std::string_view line) {
   }
 }
 
+void Log::WriteDetail(std::string_view head, std::string_view text) {
+  for (LogSink* sink : Sinks()) {
+    if (sink->TakesDetails()) sink->WriteJoined(head, text);
+  }
+}
+
 void Log::Flush() {
   for (LogSink* sink : Sinks()) sink->Flush();
 }

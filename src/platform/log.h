@@ -34,6 +34,9 @@ class Log {
   static void WriteFailure(std::string_view line);
   // A line for the verbose output only: an explanation that the stored log does not keep.
   static void WriteDetail(std::string_view line);
+  // The detail line `head` + `text`, joined by the sinks that take it (no string is made
+  // when none does).
+  static void WriteDetail(std::string_view head, std::string_view text);
   // Flushes every sink; the engine calls it at the end of each frame.
   static void Flush();
   static void AddSink(LogSink* sink);

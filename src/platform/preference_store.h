@@ -4,6 +4,7 @@
 // so that what reaches the disk is always the state of one whole frame.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -22,6 +23,12 @@ class PreferenceStore {
   virtual void Commit() {}
   // Every key with its value, in key order (for state dumps and tests).
   virtual std::map<std::string, int32_t> All() const = 0;
+  // Calls `visit` with every key and its value, in key order. A backend that can walk its
+  // values in place does so without copying them, for the replay's state checks.
+  using Visitor = std::function<void(std::string_view key, int32_t value)>;
+  virtual void ForEach(const Visitor& visit) const {
+    for (const auto& [key, value] : All()) visit(key, value);
+  }
 };
 
 // Keeps everything in memory; for unit tests and runs that must leave nothing behind.
@@ -34,6 +41,9 @@ class MemoryPreferenceStore final : public PreferenceStore {
   }
   void SetInt(std::string_view key, int32_t value) override { values_[std::string(key)] = value; }
   std::map<std::string, int32_t> All() const override { return values_; }
+  void ForEach(const Visitor& visit) const override {
+    for (const auto& [key, value] : values_) visit(key, value);
+  }
 
  private:
   std::map<std::string, int32_t> values_;

@@ -1,6 +1,7 @@
 #include "platform/scheduler.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -14,11 +15,17 @@ namespace sky {
 namespace {
 
 // Coroutine frames in size classes of 64 bytes, kept on free lists once used: a sequence
-// started in steady play reuses a frame of an earlier one. Main thread only.
+// started in steady play reuses a frame of an earlier one. A class without a free frame
+// cuts a new one from a fixed arena, so that a new peak of live sequences takes no heap
+// memory either; only past the arena does a frame come from the heap. Main thread only.
 class FramePool {
  public:
   static constexpr std::size_t kGranule = 64;
   static constexpr std::size_t kClasses = 64;  // frames up to 4 KiB are pooled
+  // The frames of 825 live sequences, the most a million frames of autoplay met (at
+  // level 100, bench/game_frame_bench.cpp), took 103 KiB; the arena holds more than twice
+  // that. It lies in zeroed static memory, which costs nothing until a frame is cut from it.
+  static constexpr std::size_t kArenaBytes = std::size_t{256} << 10;
 
   void* Allocate(std::size_t size) {
     const std::size_t c = ClassOf(size);
@@ -27,7 +34,7 @@ class FramePool {
       heads_[c] = block->next;
       return block;
     }
-    return ::operator new((c + 1) * kGranule);
+    return Cut((c + 1) * kGranule);
   }
 
   void Free(void* frame, std::size_t size) noexcept {
@@ -43,7 +50,10 @@ class FramePool {
 
   ~FramePool() {
     for (FreeBlock*& head : heads_) {
-      while (head) ::operator delete(std::exchange(head, head->next));
+      while (head) {
+        FreeBlock* block = std::exchange(head, head->next);
+        if (!InArena(block)) ::operator delete(block);
+      }
     }
   }
 
@@ -52,7 +62,21 @@ class FramePool {
     FreeBlock* next;
   };
   static std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule - 1; }
+
+  void* Cut(std::size_t bytes) {
+    if (kArenaBytes - arena_used_ < bytes) return ::operator new(bytes);
+    void* block = arena_ + arena_used_;
+    arena_used_ += bytes;
+    return block;
+  }
+  bool InArena(const void* block) const {
+    const auto* byte = static_cast<const std::byte*>(block);
+    return byte >= arena_ && byte < arena_ + kArenaBytes;
+  }
+
   FreeBlock* heads_[kClasses] = {};
+  std::size_t arena_used_ = 0;
+  alignas(kGranule) std::byte arena_[kArenaBytes] = {};
 };
 
 // Constant-initialised: no guard on the hot path of every sequence.
@@ -92,6 +116,14 @@ void EndOfFrame::await_suspend(Sequence::Handle h) const {
 }
 void detail::SuspendOnCondition(Sequence::Handle h, WaitCondition* condition) {
   Scheduler::Suspend(h, WaitKind::kCondition, 0, condition);
+}
+
+Scheduler::Scheduler(const Time& time) : time_(time) {
+  free_.reserve(kReservedSequences);
+  frame_waits_.reserve(kReservedSequences);
+  end_of_frame_.reserve(kReservedSequences);
+  end_of_frame_running_.reserve(kReservedSequences);
+  for (std::size_t i = 0; i < kReservedSequences; ++i) free_.push_back(&storage_.emplace_back());
 }
 
 Scheduler::~Scheduler() {

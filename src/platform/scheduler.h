@@ -2,6 +2,7 @@
 // Runs the timed sequences: starts them, keeps them on their wait lists, resumes them at
 // the frame's two sequence points and cancels them with their owner.
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -36,7 +37,12 @@ struct SequenceState {
 
 class Scheduler {
  public:
-  explicit Scheduler(const Time& time) : time_(time) {}
+  // States and wait-list room made at construction: a million frames of autoplay (levels 0
+  // to 100, bench/game_frame_bench.cpp) had at most 825 sequences live at once. Past this
+  // the lists grow on the heap as before.
+  static constexpr std::size_t kReservedSequences = 2048;
+
+  explicit Scheduler(const Time& time);
   ~Scheduler();
   Scheduler(const Scheduler&) = delete;
   Scheduler& operator=(const Scheduler&) = delete;

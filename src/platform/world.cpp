@@ -18,6 +18,7 @@ World::World(Services services)
     : services_(services),
       animators_(std::make_unique<AnimatorSystem>()),
       interface_(std::make_unique<InterfaceSystem>()) {
+  delayed_.reserve(kReservedDelayedCalls);
   AddSystem(Stage::kInterface, interface_.get());
   AddSystem(Stage::kAnimation, animators_.get());
 }
@@ -230,7 +231,9 @@ void World::RunDelayedCalls() {
 
 void World::FlushDestroyed() {
   while (!destroy_queue_.empty()) {
-    std::vector<Node*> batch;
+    // Swapped with a kept list, so that both keep their room for the next destroy.
+    std::vector<Node*> batch = std::move(destroying_);
+    batch.clear();
     batch.swap(destroy_queue_);
     // Nodes under another destroyed node go with it; sort them out before freeing any.
     std::erase_if(batch, [](Node* n) {
@@ -244,6 +247,7 @@ void World::FlushDestroyed() {
       auto& siblings = node->parent_ ? node->parent_->children_ : roots_;
       std::erase_if(siblings, [node](const std::unique_ptr<Node>& n) { return n.get() == node; });
     }
+    destroying_ = std::move(batch);
   }
 }
 

@@ -28,6 +28,7 @@
 // stand still. SetSuspended takes effect at the next Tick.
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -80,6 +81,10 @@ using SceneBuilder = std::function<void(World&)>;
 
 class World {
  public:
+  // Room for delayed calls made at construction: the game has a few under way at once (at
+  // most 3 in a million frames of autoplay), so steady play never grows the list.
+  static constexpr std::size_t kReservedDelayedCalls = 32;
+
   explicit World(Services services);
   ~World();
   World(const World&) = delete;
@@ -187,7 +192,8 @@ class World {
   std::vector<Component*> starting_;
   std::vector<DelayedCall> delayed_;
   std::vector<Node*> destroy_queue_;
-  std::vector<Node*> built_;  // roots created while a scene is built
+  std::vector<Node*> destroying_;  // the batch being destroyed, kept for its room
+  std::vector<Node*> built_;       // roots created while a scene is built
   std::array<std::vector<FrameSystem*>, static_cast<size_t>(Stage::kCount)> systems_;
   std::map<int, SceneBuilder> scenes_;
   std::unique_ptr<AnimatorSystem> animators_;

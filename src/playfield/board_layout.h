@@ -13,6 +13,7 @@ inline constexpr int kGunCount = 2;
 enum class RowSlot { kLane1Sign, kLane2Sign, kLane3Sign, kWormhole, kBomb };
 // A sign's children.
 enum class SignPart { kBody, kCountLabel, kParticles, kBreakEffect, kBeam };
+inline constexpr int kSignParts = 5;  // kBeam is the last
 // A sign's beam's children: the marker that shows while the sign can fire, and the ray.
 enum class BeamPart { kArmedMarker, kRay };
 // A bomb's children: the two that show until it goes off, then the explosion.

@@ -48,12 +48,24 @@ void SetFlashOpacity(const Weak<Node>& flash, float opacity) {
 
 }  // namespace
 
-Node& FloatingSign::Part(SignPart part) const { return GetNode().Child(Index(part)); }
-
-bool FloatingSign::Armed() const {
-  return GetNode().ActiveSelf() &&
-         Part(SignPart::kBeam).Child(Index(BeamPart::kArmedMarker)).ActiveSelf();
+// The armed marker comes last: while it is unknown, so may any part be.
+void FloatingSign::FindParts() const {
+  for (int i = 0; i < kSignParts; ++i) parts_[static_cast<size_t>(i)] = &GetNode().Child(i);
+  armed_marker_ =
+      &parts_[static_cast<size_t>(Index(SignPart::kBeam))]->Child(Index(BeamPart::kArmedMarker));
 }
+
+Node& FloatingSign::Part(SignPart part) const {
+  if (!armed_marker_) FindParts();
+  return *parts_[static_cast<size_t>(Index(part))];
+}
+
+Node& FloatingSign::ArmedMarker() const {
+  if (!armed_marker_) FindParts();
+  return *armed_marker_;
+}
+
+bool FloatingSign::Armed() const { return GetNode().ActiveSelf() && ArmedMarker().ActiveSelf(); }
 
 bool FloatingSign::Breaking() const { return Part(SignPart::kBreakEffect).ActiveSelf(); }
 
@@ -61,9 +73,8 @@ void FloatingSign::Reset() {
   GameManager& gm = GameManager::Current();
   Node& sign = GetNode();
   sign.SetLocalPosition(SignHome(sign.SiblingIndex() + 1));
-  Node& beam = Part(SignPart::kBeam);
-  beam.SetActive(false);
-  beam.Child(Index(BeamPart::kArmedMarker)).SetActive(true);
+  Part(SignPart::kBeam).SetActive(false);
+  ArmedMarker().SetActive(true);
   Part(SignPart::kBody).SetActive(true);
   type = Rng().Range(1, WrapAdd(gm.signKindsNumber, 1));
   Part(SignPart::kParticles).RequireComponent<ParticleSystem>().material =

@@ -3,6 +3,7 @@
 // laser and bombs, broken when its count runs out.
 // Driven by the row pass in game/sign_rows.cpp and by its own trigger entries.
 
+#include <array>
 #include <cstdint>
 
 #include "platform/component.h"
@@ -34,6 +35,16 @@ class FloatingSign : public Component {
   void LaserBeamChildOff();
 
   OperationTable Operations() const override;
+
+ private:
+  void FindParts() const;
+  // The beam's marker that shows while the sign can fire.
+  Node& ArmedMarker() const;
+
+  // The parts, looked up once at the first use (the scene adds them after the component):
+  // the row pass asks for them every frame.
+  mutable std::array<Node*, kSignParts> parts_{};
+  mutable Node* armed_marker_ = nullptr;
 };
 
 }  // namespace sky

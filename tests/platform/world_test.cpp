@@ -185,6 +185,20 @@ TEST_F(EngineTest, OnlyScaledAndConditionWaitsStandStill) {
   }
 }
 
+// Past the states and the frames made ready in advance, sequences still start, wait and end.
+TEST_F(EngineTest, SequencesBeyondTheReservedRoomRunAndEnd) {
+  auto& s = world.CreateNode("a").AddComponent<Stepper>();
+  const int count = static_cast<int>(Scheduler::kReservedSequences) + 1000;
+  for (int i = 0; i < count; ++i) s.StartSequence(s.Scaled(0.1f));
+  EXPECT_EQ(world.Sequences().LiveCount(), count);
+  Step(10);
+  EXPECT_EQ(s.steps, count);
+  EXPECT_EQ(world.Sequences().LiveCount(), 0);
+  for (int i = 0; i < count; ++i) s.StartSequence(s.Scaled(0.1f));
+  Step(10);
+  EXPECT_EQ(s.steps, 2 * count);
+}
+
 TEST_F(EngineTest, ConditionIsTestedFromTheNextFrame) {
   auto& s = world.CreateNode("a").AddComponent<Stepper>();
   bool flag = true;

@@ -71,9 +71,10 @@ void AdNetwork::TakeOffScreen(const Ad& ad) {
 }
 
 void AdNetwork::CompleteInitialization() {
-  // Callbacks asked for during this step wait for the next one.
-  const std::vector<std::function<void()>> due = std::exchange(init_callbacks_, {});
-  for (const auto& callback : due) callback();
+  // Callbacks asked for during this step wait for the next one. Both lists keep their room.
+  completing_.swap(init_callbacks_);
+  for (const auto& callback : completing_) callback();
+  completing_.clear();
 }
 
 void AdNetwork::StepLoads() {

@@ -82,6 +82,7 @@ class AdNetwork : public FrameSystem {
   bool allowed_ = true;
   std::vector<Weak<Ad>> ads_;
   std::vector<std::function<void()>> init_callbacks_;
+  std::vector<std::function<void()>> completing_;  // the callbacks being run
   OnScreen on_screen_;
   Screen screen_;
   double now_ = 0;

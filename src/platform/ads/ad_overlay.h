@@ -2,7 +2,7 @@
 // What the renderer draws of the interstitial on screen; the ad network owns the state.
 
 #include <glm/glm.hpp>
-#include <string>
+#include <string_view>
 
 namespace sky {
 
@@ -18,7 +18,7 @@ struct ScreenRect {
 struct AdOverlay {
   bool visible = false;          // a full-screen interstitial covers the game
   bool close_available = false;  // its close control is shown and can be tapped
-  std::string ad_unit_id;        // which ad is on screen
+  std::string_view ad_unit_id;   // which ad is on screen, for as long as it is (no copy)
   int impression = 0;            // 1 for the first interstitial shown, then counting up
   ScreenRect close_control;      // where the close control sits
 };

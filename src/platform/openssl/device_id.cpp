@@ -10,8 +10,10 @@
 #include <fstream>
 #include <optional>
 #include <stdexcept>
+#include <system_error>
 
 #include "platform/log.h"
+#include "platform/private_files.h"
 
 namespace sky {
 namespace {
@@ -66,9 +68,15 @@ std::string RandomId() {
 }
 
 // Written beside the final name and renamed over it, so a crash never leaves half an id.
+// The id is the player's, as the log that shows it is: the file is made 0600 (a temporary
+// left by a crash goes first, whatever its mode).
 void Keep(const std::filesystem::path& path, const std::string& id) {
-  std::filesystem::create_directories(path.parent_path());
+  std::error_code error;
+  CreatePrivateFolder(path.parent_path(), error);
+  if (error) throw std::system_error(error, "cannot make " + path.parent_path().string());
   const std::filesystem::path temporary = path.string() + ".tmp";
+  std::filesystem::remove(temporary);
+  CreatePrivateFile(temporary);
   {
     std::ofstream file(temporary, std::ios::trunc);
     file << id << '\n';

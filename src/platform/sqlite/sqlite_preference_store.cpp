@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <system_error>
 #include <utility>
 
@@ -15,12 +16,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const PrefsDatabase::Row& Assign(PrefsDatabase::Rows& rows, std::string_view key, int32_t value) {
-  if (auto it = rows.find(key); it != rows.end()) {
-    it->second = value;
-    return *it;
+// Entries made at open for keys stored for the first time later in play, so that even that
+// takes no heap memory: more than the game has keys, each with room for a longer name than
+// any of them (the longest, "BulletPowerLevel", has 16 characters).
+constexpr std::size_t kSpareRows = 32;
+constexpr std::size_t kSpareKeyRoom = 32;
+
+std::vector<PrefsDatabase::Rows::node_type> SpareRows() {
+  PrefsDatabase::Rows made;
+  for (std::size_t i = 0; i < kSpareRows; ++i) {
+    std::string key = std::to_string(i);
+    key.reserve(kSpareKeyRoom);
+    made.emplace(std::move(key), 0);
   }
-  return *rows.emplace(std::string(key), value).first;
+  std::vector<PrefsDatabase::Rows::node_type> spare;
+  spare.reserve(kSpareRows);
+  while (!made.empty()) spare.push_back(made.extract(made.begin()));
+  return spare;
 }
 
 // Moves an unreadable file out of the way so that a fresh one can take its place, and says
@@ -89,7 +101,25 @@ SqlitePreferenceStore::SqlitePreferenceStore(fs::path file, PrefsDatabase::Opene
     : file_(std::move(file)),
       database_(std::move(opened.database)),
       values_(std::move(opened.rows)),
-      not_saved_reason_(std::move(not_saved)) {}
+      spare_rows_(SpareRows()),
+      not_saved_reason_(std::move(not_saved)) {
+  pending_.reserve(kSpareRows);
+}
+
+const PrefsDatabase::Row& SqlitePreferenceStore::Assign(std::string_view key, int32_t value) {
+  if (auto it = values_.find(key); it != values_.end()) {
+    it->second = value;
+    return *it;
+  }
+  if (spare_rows_.empty() || key.size() > kSpareKeyRoom) {
+    return *values_.emplace(std::string(key), value).first;
+  }
+  PrefsDatabase::Rows::node_type row = std::move(spare_rows_.back());
+  spare_rows_.pop_back();
+  row.key().assign(key);
+  row.mapped() = value;
+  return *values_.insert(std::move(row)).position;
+}
 
 SqlitePreferenceStore::~SqlitePreferenceStore() { Commit(); }
 
@@ -101,7 +131,7 @@ int32_t SqlitePreferenceStore::GetInt(std::string_view key, int32_t fallback) co
 }
 
 void SqlitePreferenceStore::SetInt(std::string_view key, int32_t value) {
-  const PrefsDatabase::Row& row = Assign(values_, key, value);
+  const PrefsDatabase::Row& row = Assign(key, value);
   // The rows of the map stay where they are, so pointing at them takes nothing per change.
   if (database_ && std::find(pending_.begin(), pending_.end(), &row) == pending_.end()) {
     pending_.push_back(&row);
@@ -125,6 +155,10 @@ void SqlitePreferenceStore::Commit() {
 
 std::map<std::string, int32_t> SqlitePreferenceStore::All() const {
   return {values_.begin(), values_.end()};
+}
+
+void SqlitePreferenceStore::ForEach(const Visitor& visit) const {
+  for (const auto& [key, value] : values_) visit(key, value);
 }
 
 }  // namespace sky

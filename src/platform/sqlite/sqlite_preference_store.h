@@ -37,6 +37,7 @@ class SqlitePreferenceStore final : public PreferenceStore {
   // when there is none. A failure is logged and the keys stay pending for the next commit.
   void Commit() override;
   std::map<std::string, int32_t> All() const override;
+  void ForEach(const Visitor& visit) const override;
   // Why nothing will be saved this run; empty when the file takes every commit.
   const std::string& NotSavedReason() const { return not_saved_reason_; }
 
@@ -47,10 +48,13 @@ class SqlitePreferenceStore final : public PreferenceStore {
                                                        std::string not_saved);
   SqlitePreferenceStore(std::filesystem::path file, PrefsDatabase::Opened opened,
                         std::string not_saved);
+  // Sets the key's row, taking a spare one for a key stored for the first time.
+  const PrefsDatabase::Row& Assign(std::string_view key, int32_t value);
 
   std::filesystem::path file_;
   std::unique_ptr<PrefsDatabase> database_;  // absent when the values live in memory only
   PrefsDatabase::Rows values_;
+  std::vector<PrefsDatabase::Rows::node_type> spare_rows_;
   std::vector<const PrefsDatabase::Row*> pending_;  // rows set since the last successful commit
   bool failing_ = false;  // the last commit failed and that has been logged
   std::string not_saved_reason_;

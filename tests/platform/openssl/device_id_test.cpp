@@ -1,6 +1,7 @@
 #include "platform/openssl/device_id.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -16,6 +17,12 @@ bool IsHexId(const std::string& id) {
 
 void WriteFile(const std::filesystem::path& path, const std::string& text) {
   std::ofstream(path) << text;
+}
+
+unsigned ModeOf(const std::filesystem::path& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) return 0;
+  return status.st_mode & 0777;
 }
 
 class DeviceIdTest : public ::testing::Test {
@@ -58,6 +65,30 @@ TEST_F(DeviceIdTest, RandomIdsDifferBetweenDataFoldersAndCreateTheFolder) {
   EXPECT_TRUE(std::filesystem::exists(Data() / "a" / "b" / DeviceId::kFileName));
   EXPECT_NE(DeviceId::Get(Data() / "c", NoMachineId()), first);
   EXPECT_EQ(DeviceId::Get(Data() / "a" / "b", NoMachineId()), first);
+}
+
+// The kept id is the player's, as the log that shows it: owner-only under the usual umask,
+// also when a crash left a readable temporary behind. A folder made for it is the owner's
+// too; one that was there keeps its mode.
+TEST_F(DeviceIdTest, TheKeptIdIsTheOwnersOnly) {
+  const mode_t umask_before = umask(022);
+  const struct {
+    bool folder_and_leftover_there;
+    unsigned folder_mode;
+  } cases[] = {{false, 0700u}, {true, 0755u}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder_and_leftover_there);
+    test::TempDir data;
+    const auto kept = data.path() / "data" / DeviceId::kFileName;
+    if (c.folder_and_leftover_there) {
+      std::filesystem::create_directories(kept.parent_path());
+      WriteFile(kept.string() + ".tmp", "half an id");
+    }
+    DeviceId::Get(kept.parent_path(), NoMachineId());
+    EXPECT_EQ(ModeOf(kept), 0600u);
+    EXPECT_EQ(ModeOf(kept.parent_path()), c.folder_mode);
+  }
+  umask(umask_before);
 }
 
 TEST_F(DeviceIdTest, ReplacesADamagedKeptId) {

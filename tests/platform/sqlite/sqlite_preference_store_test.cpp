@@ -15,6 +15,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -143,6 +144,31 @@ TEST(SqlitePreferenceStoreTest, ValuesSurviveReopenInTheSharedSchema) {
   EXPECT_EQ(other.QueryText("SELECT sql FROM sqlite_schema WHERE name = 'prefs'"), kSchema);
   EXPECT_EQ(other.QueryText("PRAGMA journal_mode"), "wal");
   EXPECT_EQ(other.Value("ScoreRecord"), std::numeric_limits<int32_t>::max());
+}
+
+// New keys come from rows made ready at open while they last, and from the heap after them
+// or when a key is longer than those rows have room for: all of them are stored alike.
+TEST(SqlitePreferenceStoreTest, ManyNewKeysAndLongOnesAreStoredAndVisitedLikeAnyOther) {
+  TempDir dir;
+  const fs::path file = dir.path() / "prefs.db";
+  std::map<std::string, int32_t> values;
+  for (int32_t i = 0; i < 80; ++i) values["key" + std::to_string(i)] = i;
+  values[std::string(31, 'a')] = -1;
+  values[std::string(33, 'b')] = -2;
+  values[std::string(200, 'c')] = -3;
+  {
+    auto store = SqlitePreferenceStore::Open(file);
+    for (const auto& [key, value] : values) store->SetInt(key, value);
+    store->SetInt("key3", 33);  // a key set again keeps its one row
+    values["key3"] = 33;
+    std::map<std::string, int32_t> visited;
+    store->ForEach([&](std::string_view key, int32_t value) {
+      EXPECT_TRUE(visited.emplace(std::string(key), value).second);
+    });
+    EXPECT_EQ(visited, values);
+    EXPECT_EQ(store->All(), values);
+  }
+  EXPECT_EQ(SqlitePreferenceStore::Open(file)->All(), values);
 }
 
 TEST(SqlitePreferenceStoreTest, AbsentKeysReadAsTheFallback) {
