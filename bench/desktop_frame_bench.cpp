@@ -41,6 +41,7 @@
 #include "platform/sdl_gl/sdl_window.h"
 #include "platform/world.h"
 #include "scene/scenes.h"
+#include "steady_allocations.h"
 
 namespace sky {
 namespace {
@@ -108,15 +109,12 @@ void BM_DesktopFrameGameRun(benchmark::State& state) {
 }
 BENCHMARK(BM_DesktopFrameGameRun)->Unit(benchmark::kMillisecond)->Iterations(2000);
 
-// Allocations of the desktop frame (the tick with its drawing, and the buffer swap) over three
-// minutes of steady play at the level, the autoplay playing: as the headless count
-// (game_frame_bench.cpp), from one start and warm-up on and not counting a new scene's first
-// frames (a run's reset loads a new scene, whose storage then grows to its working size).
-// What is outside GL here is the headless frame's own (game_frame_bench.cpp) plus the shader
-// variants above.
-constexpr int kThreeMinutes = 3 * 60 * 60;
+// Allocations of the desktop frame (the tick with its drawing, and the buffer swap) in steady
+// play (steady_allocations.h), the autoplay playing: three minutes at the starting level, from
+// the start and warm-up on. What is outside GL here is the headless frame's own (the physics',
+// game_frame_bench.cpp) plus the shader variants above; none of it is the renderer's.
+constexpr int64_t kThreeMinutes = 3 * 60 * 60;
 constexpr int kWarmUpFrames = 300;
-constexpr int kNewSceneFrames = 600;
 
 void BM_DesktopFrameAllocations(benchmark::State& state) {
   const std::unique_ptr<SdlWindow> window = OpenOffscreen(state);
@@ -125,36 +123,25 @@ void BM_DesktopFrameAllocations(benchmark::State& state) {
   bench::HeadlessGame game(1, static_cast<int32_t>(state.range(0)));
   game.world.AddSystem(Stage::kRender, &renderer);
   bench::FindGlObjects();
-  int64_t frames = 0;
-  int64_t allocations = 0;
-  int64_t gl_allocations = 0;
+  bench::SteadyAllocations steady;
   for (auto _ : state) {
     for (int i = 0; i < kWarmUpFrames; ++i) game.Frame();
-    Weak<GameManager> scene = GameManager::Instance();
-    int scene_frames = kWarmUpFrames;
-    for (int i = 0; i < kThreeMinutes; ++i) {
+    steady.NewSession();
+    while (steady.Frames() < kThreeMinutes) {
       game.player.BeforeFrame(game.world);
-      const int64_t at = bench::AllocationCount();
-      const int64_t gl_at = bench::GlAllocationCount();
-      game.world.Tick(bench::kFrameStep);
-      window->Swap();
-      if (!scene || scene.Get() != GameManager::Instance()) {
-        scene = GameManager::Instance();
-        scene_frames = 0;
-      }
-      if (++scene_frames <= kNewSceneFrames) continue;
-      allocations += bench::AllocationCount() - at;
-      gl_allocations += bench::GlAllocationCount() - gl_at;
-      ++frames;
+      steady.Count([&] {
+        game.world.Tick(bench::kFrameStep);
+        window->Swap();
+      });
     }
   }
   game.world.RemoveSystem(Stage::kRender, &renderer);
-  const auto counted = static_cast<double>(std::max<int64_t>(frames, 1));
-  state.counters["allocations_per_frame"] = static_cast<double>(allocations) / counted;
-  state.counters["outside_gl_per_frame"] =
-      static_cast<double>(allocations - gl_allocations) / counted;
-  state.counters["allocations_outside_gl"] = static_cast<double>(allocations - gl_allocations);
-  state.counters["frames"] = static_cast<double>(frames);
+  const auto frames = static_cast<double>(std::max<int64_t>(steady.Frames(), 1));
+  const int64_t outside_gl = steady.Allocations() - steady.GlAllocations();
+  state.counters["allocations_per_frame"] = static_cast<double>(steady.Allocations()) / frames;
+  state.counters["allocations_outside_gl"] = static_cast<double>(outside_gl);
+  state.counters["frames"] = static_cast<double>(steady.Frames());
+  state.counters["scene_loads"] = static_cast<double>(steady.SceneLoads());
 }
 BENCHMARK(BM_DesktopFrameAllocations)
     ->Arg(0)
