@@ -81,7 +81,7 @@ void BM_PhysicsStepAndRaycast(benchmark::State& state) {
   World world(Services{});
   const Board board = BuildBoard(world);
   const Ray ray{{0, 9, 8}, glm::normalize(glm::vec3(0.3f, -0.6f, -0.8f))};
-  // Warm up until every list has grown to its steady size.
+  // Warm up into steady play; the physics allocates nothing from the first step on.
   for (int i = 0; i < 600; ++i) Advance(world, board);
   const int64_t allocations = bench::AllocationCount();
   for (auto _ : state) {
@@ -107,6 +107,40 @@ void BM_PhysicsBaselineMoveBullets(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PhysicsBaselineMoveBullets);
+
+// Heap allocations of the physics while colliders join a board already in play, up to 205
+// in all: what nodes with a collider allocate beyond the same nodes with another component.
+// The physics reserves its lists once, so that this stays 0.
+constexpr int kLateJoins = 100;
+
+int64_t AllocationsOfLateJoins(bool colliders) {
+  World world(Services{});
+  const Board board = BuildBoard(world);
+  Advance(world, board);
+  const int64_t before = bench::AllocationCount();
+  for (int i = 0; i < kLateJoins; ++i) {
+    Node& node = world.CreateNode("late");
+    // Beside the lanes, apart from each other: a scene holds few contacts.
+    node.SetLocalPosition({4.0f + static_cast<float>(i % 10), static_cast<float>(i / 10), -2.7f});
+    if (colliders) {
+      Collider& collider = node.AddComponent<Collider>();
+      collider.SetSize(glm::vec3(0.1f));
+      collider.SetTrigger(i % 2 == 0);
+    } else {
+      node.AddComponent<HitCounter>();
+    }
+    MoveBullets(board);
+    world.Tick(kDt);
+  }
+  return bench::AllocationCount() - before;
+}
+
+void BM_PhysicsLateJoins(benchmark::State& state) {
+  int64_t physics = 0;
+  for (auto _ : state) physics = AllocationsOfLateJoins(true) - AllocationsOfLateJoins(false);
+  state.counters["allocations"] = static_cast<double>(physics);
+}
+BENCHMARK(BM_PhysicsLateJoins)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace sky

@@ -1,5 +1,6 @@
 #include "platform/collider.h"
 
+#include <cmath>
 #include <utility>
 
 #include "platform/physics.h"
@@ -8,8 +9,8 @@
 namespace sky {
 
 Collider::~Collider() {
-  if (!joined_) return;
-  GetWorld().GetPhysics().Remove(*this);
+  if (!physics_) return;
+  physics_->Remove(*this);
   Collider** link = &GetNode().colliders_;
   while (*link != this) link = &(*link)->next_on_node_;
   *link = next_on_node_;
@@ -27,42 +28,53 @@ void Collider::SetSize(const glm::vec3& size) {
 
 void Collider::SetTrigger(bool trigger) {
   is_trigger_ = trigger;
-  if (joined_) GetWorld().GetPhysics().SetTrigger(*this, trigger);
+  if (physics_) physics_->SetTrigger(slot_, trigger);
 }
 
 void Collider::ShapeChanged() {
   bounds_known_ = false;
+  reach_known_ = false;
   TransformChanged();
 }
 
-void Collider::TransformChanged() {
-  if (joined_) GetWorld().GetPhysics().Moved(*this);
-}
-
 void Collider::Destroyed() {
-  if (joined_) GetWorld().GetPhysics().SetLive(*this, false);
+  if (physics_) physics_->SetLive(slot_, false);
 }
 
 void Collider::MeasureBounds(const Node& node) const {
   const glm::mat4& m = node.LocalToWorld();
-  const glm::vec3 middle(m * glm::vec4(center_, 1.0f));
-  // Each world axis gathers the projected half-extents of the three box axes.
-  const glm::vec3 half = size_ * 0.5f;
-  const glm::vec3 reach = glm::abs(glm::vec3(m[0])) * half.x + glm::abs(glm::vec3(m[1])) * half.y +
-                          glm::abs(glm::vec3(m[2])) * half.z;
-  bounds_ = {middle - reach, middle + reach};
+  if (!reach_known_ || node.BasisVersion() != reach_version_) MeasureReach(m);
+  // Axis by axis, in plain floats that the compiler keeps in registers: the centre as
+  // m * vec4(center_, 1) sums it.
+  for (int i = 0; i < 3; ++i) {
+    const float middle =
+        (m[0][i] * center_.x + m[1][i] * center_.y) + (m[2][i] * center_.z + m[3][i]);
+    bounds_.min[i] = middle - reach_[i];
+    bounds_.max[i] = middle + reach_[i];
+  }
   bounds_version_ = node.TransformVersion();
   bounds_known_ = true;
 }
 
-void Collider::Awake() {
-  GetWorld().GetPhysics().Add(*this);
-  next_on_node_ = std::exchange(GetNode().colliders_, this);
-  joined_ = true;
+// Each world axis gathers the projected half-extents of the three box axes.
+void Collider::MeasureReach(const glm::mat4& m) const {
+  const glm::vec3 half = size_ * 0.5f;
+  for (int i = 0; i < 3; ++i) {
+    reach_[i] =
+        std::abs(m[0][i]) * half.x + std::abs(m[1][i]) * half.y + std::abs(m[2][i]) * half.z;
+  }
+  reach_version_ = GetNode().BasisVersion();
+  reach_known_ = true;
 }
 
-void Collider::OnEnable() { GetWorld().GetPhysics().SetLive(*this, true); }
+void Collider::Awake() {
+  physics_ = &GetWorld().GetPhysics();
+  physics_->Add(*this);
+  next_on_node_ = std::exchange(GetNode().colliders_, this);
+}
 
-void Collider::OnDisable() { GetWorld().GetPhysics().SetLive(*this, false); }
+void Collider::OnEnable() { physics_->SetLive(slot_, true); }
+
+void Collider::OnDisable() { physics_->SetLive(slot_, false); }
 
 }  // namespace sky

@@ -10,6 +10,7 @@
 #include "platform/bounds.h"
 #include "platform/component.h"
 #include "platform/node.h"
+#include "platform/physics.h"
 
 namespace sky {
 
@@ -44,11 +45,15 @@ class Collider final : public Component {
   // Contacts end at once, so that enabling or activating it again is a new entry.
   void OnDisable() override;
 
-  // From its node: the world transform may have changed, or the node is destroyed.
-  void TransformChanged();
+  // From its node: the world transform may have changed, or the node is destroyed. Inline:
+  // every move of its node comes here.
+  void TransformChanged() {
+    if (physics_) physics_->Moved(slot_);
+  }
   void Destroyed();
   void ShapeChanged();
   void MeasureBounds(const Node& node) const;
+  void MeasureReach(const glm::mat4& m) const;
 
   glm::vec3 center_{0.0f};
   glm::vec3 size_{1.0f};
@@ -57,10 +62,15 @@ class Collider final : public Component {
   mutable Bounds bounds_;
   mutable uint32_t bounds_version_ = 0;
   mutable bool bounds_known_ = false;
+  // The half-extents of the world box, for this basis version and shape: a node that only
+  // moved keeps them.
+  mutable glm::vec3 reach_{0.0f};
+  mutable uint32_t reach_version_ = 0;
+  mutable bool reach_known_ = false;
   uint32_t id_ = 0;                   // order of joining; orders pairs and ties
   uint32_t slot_ = 0;                 // where the physics keeps it
   Collider* next_on_node_ = nullptr;  // a list through the node's colliders: no heap memory
-  bool joined_ = false;
+  Physics* physics_ = nullptr;        // the one it joined, once awake
 };
 
 }  // namespace sky

@@ -17,12 +17,9 @@ Node::Node(World& world, Node* parent, std::string name)
 
 Node::~Node() = default;
 
-Node& Node::Child(int index) const {
-  if (index < 0 || index >= ChildCount()) {
-    throw SceneError("node '" + name_ + "' has no child " + std::to_string(index) + " (it has " +
-                     std::to_string(ChildCount()) + ")");
-  }
-  return *children_[static_cast<size_t>(index)];
+void Node::ThrowNoChild(int index) const {
+  throw SceneError("node '" + name_ + "' has no child " + std::to_string(index) + " (it has " +
+                   std::to_string(ChildCount()) + ")");
 }
 
 Node* Node::FindChild(std::string_view name) const {
@@ -76,12 +73,6 @@ void Node::RefreshActive(bool parent_active) {
   for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActive(active_in_hierarchy_);
 }
 
-void Node::SetLocalPosition(const glm::vec3& position) {
-  position_ = position;
-  MarkTransformDirty();
-  InterfaceChanged();  // the layout follows the position alone
-}
-
 void Node::SetLocalRotation(const glm::quat& rotation) {
   rotation_ = rotation;
   basis_dirty_ = true;
@@ -94,10 +85,7 @@ void Node::SetLocalScale(const glm::vec3& scale) {
   MarkTransformDirty();
 }
 
-// A dirty node's descendants are all dirty too, their bases as well, so marking can stop at
-// the first one.
-void Node::MarkTransformDirty() {
-  if (transform_dirty_) return;
+void Node::MarkCleanTransformDirty() {
   transform_dirty_ = true;
   ++transform_version_;
   for (Collider* c = colliders_; c; c = c->next_on_node_) c->TransformChanged();
@@ -107,14 +95,14 @@ void Node::MarkTransformDirty() {
   }
 }
 
-const glm::mat4& Node::LocalToWorld() const {
-  if (!transform_dirty_) return local_to_world_;
+const glm::mat4& Node::ComposeLocalToWorld() const {
   if (basis_dirty_) {
     const glm::mat3 r = glm::mat3_cast(rotation_);
     const glm::mat4 local(glm::vec4(r[0] * scale_.x, 0.0f), glm::vec4(r[1] * scale_.y, 0.0f),
                           glm::vec4(r[2] * scale_.z, 0.0f), glm::vec4(position_, 1.0f));
     local_to_world_ = parent_ ? parent_->LocalToWorld() * local : local;
     basis_dirty_ = false;
+    ++basis_version_;
   } else if (parent_) {
     // Only the position moved: the last column of the product above, summed in its order
     // so that it comes out the same to the bit.
@@ -158,9 +146,7 @@ void Node::MarkInInterface() {
   for (const auto& child : children_) child->MarkInInterface();
 }
 
-void Node::InterfaceChanged() const {
-  if (in_interface_) world_.Interface().Touch();
-}
+void Node::TouchInterface() const { world_.Interface().Touch(); }
 
 void Node::KeepAcrossLoads() {
   Node* root = this;

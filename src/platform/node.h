@@ -36,8 +36,13 @@ class Node final : public Object {
 
   Node* Parent() const { return parent_; }
   int ChildCount() const { return static_cast<int>(children_.size()); }
-  // The child at `index`; a SceneError when there is none.
-  Node& Child(int index) const;
+  // The child at `index`; a SceneError when there is none. Inline: the game walks its
+  // boards by index every frame.
+  Node& Child(int index) const {
+    // A negative index wraps around to one far too large.
+    if (static_cast<size_t>(index) >= children_.size()) ThrowNoChild(index);
+    return *children_[static_cast<size_t>(index)];
+  }
   // The first child of that name, or null.
   Node* FindChild(std::string_view name) const;
   // A descendant by a path of names separated by '/', or null.
@@ -52,15 +57,26 @@ class Node final : public Object {
   void SetActive(bool active);
 
   glm::vec3 LocalPosition() const { return position_; }
-  void SetLocalPosition(const glm::vec3& position);
+  // Inline: the game moves many nodes every frame.
+  void SetLocalPosition(const glm::vec3& position) {
+    position_ = position;
+    MarkTransformDirty();
+    InterfaceChanged();  // the layout follows the position alone
+  }
   glm::quat LocalRotation() const { return rotation_; }
   void SetLocalRotation(const glm::quat& rotation);
   glm::vec3 LocalScale() const { return scale_; }
   void SetLocalScale(const glm::vec3& scale);
-  const glm::mat4& LocalToWorld() const;
+  // Inline while nothing changed: the physics asks it of every collider that moved.
+  const glm::mat4& LocalToWorld() const {
+    return transform_dirty_ ? ComposeLocalToWorld() : local_to_world_;
+  }
   // Changes whenever the world transform may have changed, so that what is derived from
   // it can be kept until then.
   uint32_t TransformVersion() const { return transform_version_; }
+  // Changes whenever LocalToWorld() works out its first three columns (rotation and scale)
+  // again; read it after LocalToWorld().
+  uint32_t BasisVersion() const { return basis_version_; }
   glm::vec3 WorldPosition() const { return glm::vec3(LocalToWorld()[3]); }
 
   template <class T, class... Args>
@@ -85,13 +101,23 @@ class Node final : public Object {
   friend class Collider;
   friend class World;
 
+  [[noreturn]] void ThrowNoChild(int index) const;
+  const glm::mat4& ComposeLocalToWorld() const;
   void AttachComponent(std::unique_ptr<Component> component, bool wants_update);
   void RefreshActive(bool parent_active);
-  void MarkTransformDirty();
+  // A dirty node's descendants are all dirty too, their bases as well, so marking can stop
+  // at the first one.
+  void MarkTransformDirty() {
+    if (!transform_dirty_) MarkCleanTransformDirty();
+  }
+  void MarkCleanTransformDirty();
   void MarkDestroyed();
   void MarkInInterface();
   // Tells the interface that what the pointer meets may have changed, if this is part of it.
-  void InterfaceChanged() const;
+  void InterfaceChanged() const {
+    if (in_interface_) TouchInterface();
+  }
+  void TouchInterface() const;
 
   World& world_;
   Node* parent_;
@@ -107,6 +133,7 @@ class Node final : public Object {
   mutable bool transform_dirty_ = true;
   mutable bool basis_dirty_ = true;  // rotation, scale or the parent's transform changed
   uint32_t transform_version_ = 0;
+  mutable uint32_t basis_version_ = 0;
   bool active_self_ = true;
   bool active_in_hierarchy_;
   bool kept_across_loads_ = false;

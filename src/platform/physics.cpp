@@ -1,6 +1,7 @@
 #include "platform/physics.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "platform/collider.h"
@@ -10,108 +11,264 @@
 namespace sky {
 namespace {
 
-constexpr float kNotLive = std::numeric_limits<float>::max();
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
-// The axis along which points spread most, from their sum and sum of squares.
-int SpreadAxis(const glm::vec3& sum, const glm::vec3& squares, size_t count, int fallback) {
-  if (count == 0) return fallback;
-  const glm::vec3 mean = sum / static_cast<float>(count);
-  const glm::vec3 spread = squares / static_cast<float>(count) - mean * mean;
-  if (spread.x >= spread.y && spread.x >= spread.z) return 0;
-  return spread.y >= spread.z ? 1 : 2;
+// The axis along which the box is longest.
+int LongestAxis(const Bounds& box) {
+  const glm::vec3 size = box.max - box.min;
+  if (size.x >= size.y && size.x >= size.z) return 0;
+  return size.y >= size.z ? 1 : 2;
 }
 
 uint64_t KeyOf(uint32_t a, uint32_t b) {
   return a < b ? (static_cast<uint64_t>(a) << 32) | b : (static_cast<uint64_t>(b) << 32) | a;
 }
-uint32_t FirstOf(uint64_t key) { return static_cast<uint32_t>(key >> 32); }
-uint32_t SecondOf(uint64_t key) { return static_cast<uint32_t>(key); }
 
 }  // namespace
 
+Physics::Physics() {
+  proxies_.reserve(kReservedColliders);
+  spans_.reserve(kReservedColliders);
+  queued_.reserve(kReservedColliders);
+  changed_.reserve(kReservedColliders);
+  contacts_.reserve(kReservedContacts);
+  next_contacts_.reserve(kReservedContacts);
+  met_.reserve(kReservedContacts);
+  entering_.reserve(kReservedContacts);
+}
+
 void Physics::Step(World& world) {
-  Measure(max_sweep_speed * world.GetTime().delta_time);
+  axis_ = next_axis_;
+  UpdateSpans(max_sweep_speed * world.GetTime().delta_time);
   SortSpans();
   FindContacts();
-  axis_ = next_axis_;
   Deliver(world);
 }
 
-void Physics::Measure(float reach) {
-  glm::vec3 sum(0.0f);
-  glm::vec3 squares(0.0f);
-  live_ = 0;
-  for (Span& span : spans_) {
-    Proxy& proxy = proxies_[span.proxy];
-    if (!proxy.live) {
-      span.low = kNotLive;
-      continue;
-    }
-    Bounds& swept = proxy.swept;
-    swept = proxy.now;  // standing still sweeps nothing
-    if (proxy.moved) {
-      const Bounds now = proxy.collider->WorldBounds();
-      // Twice the move of the centre against twice the reach: no square root, no halving.
-      const glm::vec3 moved = (now.min + now.max) - (proxy.now.min + proxy.now.max);
-      const bool walked = proxy.tracked && glm::dot(moved, moved) <= 4.0f * reach * reach;
-      swept = walked ? now.Union(proxy.now) : now;
-      proxy.now = now;
-      proxy.moved = false;
-    }
-    proxy.tracked = true;
-    span.low = swept.min[axis_];
-    span.high = swept.max[axis_];
-    span.trigger = proxy.trigger;
-    const glm::vec3 middle = swept.min + swept.max;
-    sum += middle;
-    squares += middle * middle;
-    ++live_;
+void Physics::UpdateSpans(float reach) {
+  for (const uint32_t slot : changed_) {
+    Proxy& proxy = proxies_[slot];
+    proxy.changed = false;
+    if (proxy.queued) continue;  // brought in below
+    Span& span = spans_[proxy.span];
+    span.Set(proxy.now);  // standing still sweeps nothing
+    span.flags = proxy.trigger ? kTrigger : 0;
   }
-  next_axis_ = SpreadAxis(sum, squares, live_, axis_);
+  changed_.clear();
+  triggers_changed_ = false;
+  for (const uint32_t slot : queued_) UpdateSpan(slot, reach);
+  queued_.clear();
+}
+
+void Physics::UpdateSpan(uint32_t slot, float reach) {
+  Proxy& proxy = proxies_[slot];
+  proxy.queued = false;
+  const bool was_tracked = proxy.tracked;
+  if (!proxy.live) {
+    if (proxy.span == kNone) return;
+    // Sorted to the end, and dropped there.
+    Span& span = spans_[proxy.span];
+    for (float& low : span.min) low = kInfinity;
+    span.flags = 0;
+    span.proxy = kNone;
+    proxy.span = kNone;
+    return;
+  }
+  proxy.tracked = true;
+  proxy.changed = true;
+  changed_.push_back(slot);
+  if (proxy.span == kNone) {
+    proxy.span = static_cast<uint32_t>(spans_.size());
+    spans_.push_back({});
+    spans_.back().proxy = slot;
+  }
+  Span& span = spans_[proxy.span];
+  span.flags = static_cast<uint8_t>((proxy.trigger ? kTrigger : 0) | kChanged);
+  if (proxy.trigger) triggers_changed_ = true;
+  if (proxy.moved) {
+    Sweep(proxy, was_tracked, reach, span);
+  } else {
+    span.Set(proxy.now);  // standing still sweeps nothing
+  }
+}
+
+// Measures the proxy again; its span gets what it swept from where it stood, unless it
+// jumped. In plain floats, summed in the same order as the vector code it replaces.
+void Physics::Sweep(Proxy& proxy, bool tracked, float reach, Span& span) {
+  const Bounds& now = proxy.collider->WorldBounds();
+  Bounds& was = proxy.now;
+  // Twice the move of the centre against twice the reach: no square root, no halving.
+  float moved[3];
+  for (int k = 0; k < 3; ++k) moved[k] = (now.min[k] + now.max[k]) - (was.min[k] + was.max[k]);
+  const float squared = (moved[0] * moved[0] + moved[1] * moved[1]) + moved[2] * moved[2];
+  const bool walked = tracked && squared <= 4.0f * reach * reach;
+  for (int k = 0; k < 3; ++k) {
+    span.min[k] = walked ? std::min(now.min[k], was.min[k]) : now.min[k];
+    span.max[k] = walked ? std::max(now.max[k], was.max[k]) : now.max[k];
+  }
+  was = now;
+  proxy.moved = false;
 }
 
 // Insertion sort: the order changes little from one step to the next, so this is close to
-// one pass, and it allocates nothing.
+// one pass, and it allocates nothing. A span out of order moves down in one block move, as a
+// bullet sent back to the bottom does; the places are written back once at the end.
 void Physics::SortSpans() {
+  const int axis = axis_;
+  const auto before = [axis](const Span& a, const Span& b) {
+    const bool a_trigger = a.flags & kTrigger;
+    if (a_trigger != static_cast<bool>(b.flags & kTrigger)) return a_trigger;
+    return a.min[axis] < b.min[axis];
+  };
+  size_t first_moved = spans_.size();
   for (size_t i = 1; i < spans_.size(); ++i) {
+    if (!before(spans_[i], spans_[i - 1])) continue;
     const Span moving = spans_[i];
-    size_t j = i;
-    for (; j > 0 && spans_[j - 1].low > moving.low; --j) spans_[j] = spans_[j - 1];
-    spans_[j] = moving;
+    const auto end = spans_.begin() + static_cast<std::ptrdiff_t>(i);
+    const auto place = std::upper_bound(spans_.begin(), end, moving, before);
+    std::copy_backward(place, end, end + 1);
+    *place = moving;
+    first_moved = std::min(first_moved, static_cast<size_t>(place - spans_.begin()));
   }
+  while (!spans_.empty() && spans_.back().proxy == kNone) spans_.pop_back();
+  for (size_t k = first_moved; k < spans_.size(); ++k) {
+    proxies_[spans_[k].proxy].span = static_cast<uint32_t>(k);
+  }
+  triggers_ = static_cast<size_t>(
+      std::partition_point(spans_.begin(), spans_.end(),
+                           [](const Span& span) { return span.flags & kTrigger; }) -
+      spans_.begin());
 }
 
 void Physics::FindContacts() {
-  next_pairs_.clear();
-  entering_.clear();
-  for (size_t i = 0; i < live_; ++i) {
-    const Span& a = spans_[i];
-    for (size_t j = i + 1; j < live_ && spans_[j].low <= a.high; ++j) {
-      const Span& b = spans_[j];
-      if (!a.trigger && !b.trigger) continue;
-      const Proxy& pa = proxies_[a.proxy];
-      const Proxy& pb = proxies_[b.proxy];
-      if (!pa.swept.Overlaps(pb.swept)) continue;
-      const uint64_t key = KeyOf(pa.id, pb.id);
-      if (pa.now.Overlaps(pb.now)) next_pairs_.push_back(key);
-      if (std::binary_search(pairs_.begin(), pairs_.end(), key)) continue;
-      const bool in_order = pa.id < pb.id;
-      entering_.push_back(
-          {key, in_order ? pa.collider : pb.collider, in_order ? pb.collider : pa.collider});
-    }
+  met_.clear();
+  Bounds all{glm::vec3(kInfinity), glm::vec3(-kInfinity)};
+  Summarize(0, triggers_, all);
+  Summarize(triggers_, spans_.size(), all);
+  all_ = all;
+  if (!spans_.empty()) next_axis_ = LongestAxis(all);
+  // The axis as a constant: the walks below index the spans by it.
+  switch (axis_) {
+    case 0:
+      MeetAlong<0>();
+      break;
+    case 1:
+      MeetAlong<1>();
+      break;
+    default:
+      MeetAlong<2>();
   }
-  std::sort(next_pairs_.begin(), next_pairs_.end());
-  pairs_.swap(next_pairs_);
-  std::sort(entering_.begin(), entering_.end(),
-            [](const Contact& x, const Contact& y) { return x.key < y.key; });
+  std::sort(met_.begin(), met_.end(),
+            [](const Meeting& x, const Meeting& y) { return x.contact.key < y.contact.key; });
+  MergeContacts();
 }
 
-// Callbacks may add colliders and end contacts (in pairs_), never touch entering_; no
+// Each span's reach, from the start of its group, and the box around them all.
+void Physics::Summarize(size_t begin, size_t end, Bounds& all) {
+  const int axis = axis_;
+  float reach = -kInfinity;
+  for (size_t i = begin; i < end; ++i) {
+    Span& span = spans_[i];
+    reach = std::max(reach, span.max[axis]);
+    span.reach = reach;
+    for (int k = 0; k < 3; ++k) {
+      all.min[k] = std::min(all.min[k], span.min[k]);
+      all.max[k] = std::max(all.max[k], span.max[k]);
+    }
+  }
+}
+
+template <int kAxis>
+void Physics::MeetAlong() {
+  if (triggers_changed_) {
+    for (size_t i = 0; i < triggers_; ++i) MeetFrom<kAxis>(spans_[i], i + 1, triggers_);
+  }
+  MeetTriggersAndPlains<kAxis>();
+}
+
+// Both groups in one walk up the axis: whichever span starts lower meets the other group's
+// spans from there up to its own top, so that each pair that overlaps on the axis comes up
+// once.
+template <int kAxis>
+void Physics::MeetTriggersAndPlains() {
+  const size_t count = spans_.size();
+  size_t trigger = 0;
+  size_t plain = triggers_;
+  while (trigger < triggers_ && plain < count) {
+    if (spans_[trigger].min[kAxis] <= spans_[plain].min[kAxis]) {
+      MeetFrom<kAxis>(spans_[trigger], plain, count);
+      ++trigger;
+    } else {
+      // An unchanged plain collider can meet only a changed trigger.
+      if (triggers_changed_ || (spans_[plain].flags & kChanged)) {
+        MeetFrom<kAxis>(spans_[plain], trigger, triggers_);
+      }
+      ++plain;
+    }
+  }
+}
+
+// `span` against spans_[begin, end) that start between its bottom and its top, so that
+// they overlap on the axis: only the other two axes are left to compare.
+template <int kAxis>
+void Physics::MeetFrom(const Span& span, size_t begin, size_t end) {
+  constexpr int kSecond = (kAxis + 1) % 3;
+  constexpr int kThird = (kAxis + 2) % 3;
+  const float top = span.max[kAxis];
+  const bool changed = span.flags & kChanged;
+  // Meet() adds contacts, never spans: these stay where they are.
+  const Span* const spans = spans_.data();
+  for (size_t k = begin; k < end && spans[k].min[kAxis] <= top; ++k) {
+    const Span& other = spans[k];
+    if (!changed && !(other.flags & kChanged)) continue;
+    if (span.OverlapsOn(kSecond, other) && span.OverlapsOn(kThird, other)) Meet(span, other);
+  }
+}
+
+// Two spans whose sweeps meet, one a trigger and one changed since the previous step.
+void Physics::Meet(const Span& a, const Span& b) {
+  const Proxy& pa = proxies_[a.proxy];
+  const Proxy& pb = proxies_[b.proxy];
+  const bool in_order = pa.id < pb.id;
+  met_.push_back({{KeyOf(pa.id, pb.id), in_order ? a.proxy : b.proxy, in_order ? b.proxy : a.proxy},
+                  pa.now.Overlaps(pb.now)});
+}
+
+// One walk along the previous contacts and the pairs met, both by key: a met pair that was
+// not touching enters, and touches still if its boxes overlap; a previous contact not met
+// again is kept if both its sides stayed as they were.
+void Physics::MergeContacts() {
+  next_contacts_.clear();
+  entering_.clear();
+  auto previous = contacts_.begin();
+  const auto keep_up_to = [&](uint64_t key) {
+    for (; previous != contacts_.end() && previous->key < key; ++previous) {
+      if (!proxies_[previous->a].changed && !proxies_[previous->b].changed) {
+        next_contacts_.push_back(*previous);
+      }
+    }
+  };
+  for (const Meeting& meeting : met_) {
+    const Contact& contact = meeting.contact;
+    keep_up_to(contact.key);
+    const bool touched = previous != contacts_.end() && previous->key == contact.key;
+    if (touched) ++previous;
+    if (meeting.touching) next_contacts_.push_back(contact);
+    if (!touched) {
+      entering_.push_back({proxies_[contact.a].collider, proxies_[contact.b].collider});
+    }
+  }
+  // No key is this large: the two ids of a pair differ.
+  keep_up_to(std::numeric_limits<uint64_t>::max());
+  contacts_.swap(next_contacts_);
+}
+
+// Callbacks may add colliders and end contacts (in contacts_), never touch entering_; no
 // collider is freed before the end of the frame.
 void Physics::Deliver(World& world) {
-  for (const Contact& contact : entering_) {
-    Notify(world, *contact.first, *contact.second);
-    Notify(world, *contact.second, *contact.first);
+  for (const Entry& entry : entering_) {
+    Notify(world, *entry.first, *entry.second);
+    Notify(world, *entry.second, *entry.first);
   }
 }
 
@@ -135,25 +292,73 @@ std::optional<RaycastHit> Physics::Raycast(const Ray& ray) const {
   if (length == 0.0f) return std::nullopt;
   const glm::vec3 direction = ray.direction / length;
   const glm::vec3 inverse = Bounds::Inverse(direction);
-  const Proxy* best = nullptr;
-  float best_distance = 0.0f;
-  for (const Proxy& proxy : proxies_) {
-    if (!proxy.live) continue;
-    const std::optional<float> distance = BoundsNow(proxy).EntryDistance(ray.origin, inverse);
-    if (!distance) continue;
-    // Equal distances go to the collider that joined first.
-    if (best &&
-        (*distance > best_distance || (*distance == best_distance && proxy.id > best->id))) {
-      continue;
-    }
-    // A node destroyed this frame is live here until the end of the frame.
-    if (!proxy.collider->IsActiveAndEnabled()) continue;
-    best = &proxy;
-    best_distance = *distance;
+  Nearest nearest;
+  // What changed since the latest step may stand elsewhere than its span says.
+  for (const uint32_t slot : queued_) {
+    const Proxy& proxy = proxies_[slot];
+    if (proxy.live) Consider(proxy, BoundsNow(proxy), ray.origin, inverse, nearest);
   }
-  if (!best) return std::nullopt;
-  return RaycastHit{best->collider, &best->collider->GetNode(),
-                    ray.origin + direction * best_distance, best_distance};
+  CastAlongSpans(ray.origin, direction, inverse, nearest);
+  if (!nearest.proxy) return std::nullopt;
+  Collider* collider = nearest.proxy->collider;
+  return RaycastHit{collider, &collider->GetNode(), ray.origin + direction * nearest.distance,
+                    nearest.distance};
+}
+
+void Physics::Consider(const Proxy& proxy, const Bounds& box, const glm::vec3& origin,
+                       const glm::vec3& inverse, Nearest& nearest) const {
+  const std::optional<float> distance = box.EntryDistance(origin, inverse);
+  if (!distance) return;
+  // Equal distances go to the collider that joined first.
+  if (nearest.proxy && (*distance > nearest.distance ||
+                        (*distance == nearest.distance && proxy.id > nearest.proxy->id))) {
+    return;
+  }
+  // A node destroyed this frame is live here until the end of the frame.
+  if (!proxy.collider->IsActiveAndEnabled()) return;
+  nearest = {&proxy, *distance};
+}
+
+// The spans hold boxes around where their colliders now stand. Inside the box around them
+// all, the ray crosses a range of the order's axis; in each group the spans are sorted by
+// their low end there and know the highest high end up to them, so the walk down from the
+// top of the range stops where nothing below reaches into it. A hit narrows the range to
+// what lies nearer.
+void Physics::CastAlongSpans(const glm::vec3& origin, const glm::vec3& direction,
+                             const glm::vec3& inverse, Nearest& nearest) const {
+  if (spans_.empty()) return;
+  const std::optional<Bounds::Crossing> crossing = all_.Cross(origin, inverse);
+  if (!crossing) return;
+  const int axis = axis_;
+  const float from = origin[axis] + direction[axis] * crossing->near;
+  const float to = origin[axis] + direction[axis] * crossing->far;
+  // Far wider than the rounding of the slab test, far narrower than any box.
+  const float slack = 1e-4f * (1.0f + std::abs(from) + std::abs(to));
+  const AxisRange range{std::min(from, to) - slack, std::max(from, to) + slack, slack};
+  CastAlong(0, triggers_, range, origin, direction, inverse, nearest);
+  CastAlong(triggers_, spans_.size(), range, origin, direction, inverse, nearest);
+}
+
+void Physics::CastAlong(size_t begin, size_t end, const AxisRange& range, const glm::vec3& origin,
+                        const glm::vec3& direction, const glm::vec3& inverse,
+                        Nearest& nearest) const {
+  const int axis = axis_;
+  const auto first = spans_.begin() + static_cast<std::ptrdiff_t>(begin);
+  const auto above =
+      std::upper_bound(first, spans_.begin() + static_cast<std::ptrdiff_t>(end), range.top,
+                       [axis](float a, const Span& s) { return a < s.min[axis]; });
+  for (auto i = static_cast<size_t>(above - spans_.begin()); i-- > begin;) {
+    const Span& span = spans_[i];
+    float low = range.bottom;
+    if (nearest.proxy && direction[axis] < 0.0f) {
+      low = std::max(low, origin[axis] + direction[axis] * nearest.distance - range.slack);
+    }
+    if (span.reach < low) return;
+    if (span.max[axis] < low) continue;
+    const Proxy& proxy = proxies_[span.proxy];
+    // Live unless queued: leaving queues it.
+    if (!proxy.queued) Consider(proxy, proxy.now, origin, inverse, nearest);
+  }
 }
 
 void Physics::Add(Collider& collider) {
@@ -163,36 +368,54 @@ void Physics::Add(Collider& collider) {
   proxy.collider = &collider;
   proxy.id = collider.id_;
   proxy.trigger = collider.IsTrigger();
-  spans_.push_back({kNotLive, kNotLive, collider.slot_, false});
   proxies_.push_back(proxy);
 }
 
 void Physics::Remove(Collider& collider) {
-  SetLive(collider, false);
   const uint32_t slot = collider.slot_;
-  const auto last = static_cast<uint32_t>(proxies_.size() - 1);
-  proxies_[slot] = proxies_.back();
-  proxies_[slot].collider->slot_ = slot;
-  proxies_.pop_back();
-  std::erase_if(spans_, [slot](const Span& s) { return s.proxy == slot; });
-  for (Span& span : spans_) {
-    if (span.proxy == last) span.proxy = slot;
+  SetLive(slot, false);
+  const uint32_t span = proxies_[slot].span;
+  if (span != kNone) {
+    if (spans_[span].flags & kTrigger) --triggers_;
+    spans_.erase(spans_.begin() + span);
+    for (size_t k = span; k < spans_.size(); ++k) {
+      if (spans_[k].proxy != kNone) proxies_[spans_[k].proxy].span = static_cast<uint32_t>(k);
+    }
   }
+  std::erase(queued_, slot);
+  std::erase(changed_, slot);
+  const auto last = static_cast<uint32_t>(proxies_.size() - 1);
+  if (slot != last) {
+    Proxy& moved = proxies_[slot] = proxies_[last];
+    moved.collider->slot_ = slot;
+    if (moved.span != kNone) spans_[moved.span].proxy = slot;
+    Rename(queued_, last, slot);
+    Rename(changed_, last, slot);
+    for (Contact& contact : contacts_) {
+      if (contact.a == last) contact.a = slot;
+      if (contact.b == last) contact.b = slot;
+    }
+  }
+  proxies_.pop_back();
 }
 
-void Physics::SetLive(const Collider& collider, bool live) {
-  Proxy& proxy = proxies_[collider.slot_];
+void Physics::Rename(std::vector<uint32_t>& slots, uint32_t from, uint32_t to) {
+  std::replace(slots.begin(), slots.end(), from, to);
+}
+
+void Physics::SetLive(uint32_t slot, bool live) {
+  Proxy& proxy = proxies_[slot];
   proxy.live = live;
+  Queue(proxy, slot);
   if (live) return;
   proxy.tracked = false;
-  const uint32_t id = collider.id_;
-  std::erase_if(pairs_, [id](uint64_t key) { return FirstOf(key) == id || SecondOf(key) == id; });
+  std::erase_if(contacts_, [slot](const Contact& c) { return c.a == slot || c.b == slot; });
 }
 
-void Physics::SetTrigger(const Collider& collider, bool trigger) {
-  proxies_[collider.slot_].trigger = trigger;
+void Physics::SetTrigger(uint32_t slot, bool trigger) {
+  Proxy& proxy = proxies_[slot];
+  proxy.trigger = trigger;
+  Queue(proxy, slot);
 }
-
-void Physics::Moved(const Collider& collider) { proxies_[collider.slot_].moved = true; }
 
 }  // namespace sky

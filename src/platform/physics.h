@@ -17,7 +17,12 @@
 //
 // The physics keeps its own copy of what it needs of each collider (live or not, trigger or
 // not, its world box), which the colliders and their nodes keep current by telling it of
-// every change; a step then reads only that dense copy and re-measures only what moved.
+// every change. A step looks again only at what changed since the previous one: a pair of
+// colliders that both stayed as they were keeps its contact as it was. The live colliders
+// stand in one order along an axis, which both the step and the ray cast walk.
+//
+// The lists are reserved once for more colliders and contacts than a game scene holds, so
+// that steady play allocates nothing.
 
 #include <cstddef>
 #include <cstdint>
@@ -43,6 +48,12 @@ struct RaycastHit {
 
 class Physics {
  public:
+  // A game scene holds at most about 75 colliders and a dozen contacts at once.
+  static constexpr size_t kReservedColliders = 256;
+  static constexpr size_t kReservedContacts = 256;
+
+  Physics();
+
   // Units per scaled second; far above anything the game moves.
   float max_sweep_speed = 100.0f;
 
@@ -54,57 +65,131 @@ class Physics {
  private:
   friend class Collider;
 
-  // A collider as the physics knows it; removal moves the last one into the gap.
+  static constexpr uint32_t kNone = UINT32_MAX;
+
+  // A collider as the physics knows it, by its slot; removal moves the last one into the gap.
   struct Proxy {
-    Bounds swept;  // what it swept up to the latest step that saw it live
-    Bounds now;    // where it stood when last measured
+    Bounds now;  // where it stood when last measured
     Collider* collider = nullptr;
-    uint32_t id = 0;       // the collider's join id
-    bool live = false;     // enabled, on a node active in the hierarchy, not destroyed
-    bool moved = true;     // its world box may differ from `now`
-    bool tracked = false;  // the previous step saw it live: its move since then is a sweep
+    uint32_t id = 0;        // the collider's join id
+    uint32_t span = kNone;  // its place in spans_, while it is there
+    bool live = false;      // enabled, on a node active in the hierarchy, not destroyed
+    bool moved = true;      // its world box may differ from `now`
+    bool tracked = false;   // the previous step saw it live: its move since then is a sweep
     bool trigger = false;
+    bool queued = false;   // in queued_: changed since the latest step
+    bool changed = false;  // in changed_: the latest step looked at its pairs again
   };
-  // The sweep order: small, and kept from step to step so that sorting starts from nearly
-  // sorted.
+  // The live colliders of the latest step: the triggers, then the others, each group in the
+  // order of min[axis_]. Each carries its whole box, as plain arrays that an axis picks from
+  // at run time, so that the pair test reads nothing else.
   struct Span {
-    float low;  // the swept box on the sweep axis; low is the largest float when not live
-    float high;
-    uint32_t proxy;
-    bool trigger;
+    float min[3];  // the box it swept in the latest step
+    float max[3];
+    float reach;     // the largest max[axis_] of this span and those before it in its group
+    uint32_t proxy;  // kNone once it has left, until the sort moves it to the end
+    uint8_t flags;
+
+    void Set(const Bounds& box) {
+      for (int i = 0; i < 3; ++i) {
+        min[i] = box.min[i];
+        max[i] = box.max[i];
+      }
+    }
+    // As Bounds::Overlaps on one axis.
+    bool OverlapsOn(int axis, const Span& other) const {
+      return min[axis] <= other.max[axis] && other.min[axis] <= max[axis];
+    }
   };
+  static constexpr uint8_t kTrigger = 1;
+  static constexpr uint8_t kChanged = 2;
+  // Pairs go by key: the two join ids, the smaller in the high half.
   struct Contact {
-    uint64_t key;  // the two join ids, the smaller in the high half
+    uint64_t key;
+    uint32_t a;  // the slots of its two sides, the one that joined first first
+    uint32_t b;
+  };
+  struct Meeting {
+    Contact contact;
+    bool touching;  // their boxes overlap where they now stand
+  };
+  struct Entry {
     Collider* first;
     Collider* second;
+  };
+  struct Nearest {
+    const Proxy* proxy = nullptr;
+    float distance = 0.0f;
+  };
+  struct AxisRange {
+    float bottom;
+    float top;
+    float slack;  // what rounding may have moved either end by, and more
   };
 
   // What the colliders tell. A collider's slot is its index in proxies_.
   void Add(Collider& collider);
   void Remove(Collider& collider);
   // Not live ends every contact of the collider and forgets where it stood.
-  void SetLive(const Collider& collider, bool live);
-  void SetTrigger(const Collider& collider, bool trigger);
-  void Moved(const Collider& collider);
+  void SetLive(uint32_t slot, bool live);
+  void SetTrigger(uint32_t slot, bool trigger);
+  // Inline: every move of a node with a collider ends here.
+  void Moved(uint32_t slot) {
+    Proxy& proxy = proxies_[slot];
+    proxy.moved = true;
+    Queue(proxy, slot);
+  }
+  void Queue(Proxy& proxy, uint32_t slot) {
+    if (proxy.queued) return;
+    proxy.queued = true;
+    queued_.push_back(slot);
+  }
 
-  // Where every live collider stands and what it swept since the previous step; picks the
-  // next step's sweep axis.
-  void Measure(float reach);
+  // Narrows the spans of the previous step's changes back to where they stand, then brings
+  // in what changed since: measured again, swept, joining or leaving the order.
+  void UpdateSpans(float reach);
+  void UpdateSpan(uint32_t slot, float reach);
+  static void Sweep(Proxy& proxy, bool tracked, float reach, Span& span);
   void SortSpans();
+  // Sweeps the order for pairs with a trigger and a change; fills in each span's reach and
+  // the bounds of them all, and picks the next step's axis.
   void FindContacts();
+  void Summarize(size_t begin, size_t end, Bounds& all);
+  // Among the triggers, then between them and the others.
+  template <int kAxis>
+  void MeetAlong();
+  template <int kAxis>
+  void MeetTriggersAndPlains();
+  template <int kAxis>
+  void MeetFrom(const Span& span, size_t begin, size_t end);
+  void Meet(const Span& a, const Span& b);
+  void MergeContacts();
   void Deliver(World& world);
   static void Notify(World& world, Collider& self, Collider& other);
   // The box of a proxy as it stands now, measured again if it moved since.
   const Bounds& BoundsNow(const Proxy& proxy) const;
+  void Consider(const Proxy& proxy, const Bounds& box, const glm::vec3& origin,
+                const glm::vec3& inverse, Nearest& nearest) const;
+  // The spans the ray can meet, from the axis range it crosses inside all of them.
+  void CastAlongSpans(const glm::vec3& origin, const glm::vec3& direction, const glm::vec3& inverse,
+                      Nearest& nearest) const;
+  void CastAlong(size_t begin, size_t end, const AxisRange& range, const glm::vec3& origin,
+                 const glm::vec3& direction, const glm::vec3& inverse, Nearest& nearest) const;
+  static void Rename(std::vector<uint32_t>& slots, uint32_t from, uint32_t to);
 
   std::vector<Proxy> proxies_;
   std::vector<Span> spans_;
-  std::vector<uint64_t> pairs_;  // touching at the latest step, sorted
-  std::vector<uint64_t> next_pairs_;
-  std::vector<Contact> entering_;
-  size_t live_ = 0;    // spans_[0, live_) are live, after the sort
-  int axis_ = 1;       // the sweep axis
-  int next_axis_ = 1;  // the one along which the live colliders spread most
+  std::vector<uint32_t> queued_;   // slots changed since the latest step
+  std::vector<uint32_t> changed_;  // slots the latest step looked at again
+  std::vector<Contact> contacts_;  // touching at the latest step, by key
+  std::vector<Contact> next_contacts_;
+  std::vector<Meeting> met_;  // in the latest step
+  std::vector<Entry> entering_;
+  size_t triggers_ = 0;            // spans_[0, triggers_) are triggers
+  bool triggers_changed_ = false;  // in the latest step
+  Bounds all_;                     // around every span's box
+  int axis_ = 1;                   // the order's axis
+  int next_axis_ = 1;              // the one along which the live colliders stretch furthest
   uint32_t next_id_ = 0;
 };
 

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -356,6 +358,67 @@ TEST_F(PhysicsTest, ADestroyedColliderLeavesTheOthersAsTheyWere) {
   EXPECT_EQ(Take(), (Heard{"sign<-third", "third<-sign"}));
 }
 
+// The physics looks again only at pairs with a change: a contact between two colliders that
+// stand still must outlast the others leaving and joining around it (which moves where the
+// physics keeps the pair's two sides) and the order's axis turning. A contact lost on the way
+// would show when the pair moves again while still touching: as a second entry.
+TEST_F(PhysicsTest, AStillContactOutlastsChangesAroundIt) {
+  Collider& early = Box("early", {20, 0, 0}, false);
+  Collider& filler = Box("filler", {-20, 0, 0}, false);
+  Box("sign", {0, 0, 0}, true);
+  Collider& bullet = Box("bullet", {0, 0.5f, 0}, false);
+  Step();
+  EXPECT_EQ(Take(), (Heard{"sign<-bullet", "bullet<-sign"}));
+  early.GetNode().Destroy();
+  Step(2);
+  filler.GetNode().Destroy();
+  Step(2);
+  Collider& late = Box("late", {0, -0.5f, 0}, false);
+  Step();
+  EXPECT_EQ(Take(), (Heard{"sign<-late", "late<-sign"}));
+  // Far along z, so that z becomes the longest axis and the order is sorted along it.
+  MoveTo(late, {0, -0.5f, 80});
+  Step(2);
+  MoveTo(bullet, {0, 0.4f, 0});
+  Step();
+  EXPECT_TRUE(Take().empty());
+  MoveTo(bullet, {0, 5, 0});
+  Step();
+  MoveTo(bullet, {0, 0.5f, 0});
+  Step();
+  EXPECT_EQ(Take(), (Heard{"sign<-bullet", "bullet<-sign"}));
+}
+
+TEST_F(PhysicsTest, ATriggerTurnedPlainEndsItsContactsAndEntersAgainAsATrigger) {
+  Collider& sign = Box("sign", {0, 0, 0}, true);
+  Box("bullet", {0, 0.5f, 0}, false);
+  Step();
+  EXPECT_EQ(Take(), (Heard{"sign<-bullet", "bullet<-sign"}));
+  sign.SetTrigger(false);
+  Step(2);
+  EXPECT_TRUE(Take().empty());
+  sign.SetTrigger(true);
+  Step(2);
+  EXPECT_EQ(Take(), (Heard{"sign<-bullet", "bullet<-sign"}));
+}
+
+// The sign meets two bullets in one step; hearing the first, it destroys the second, whose
+// entry was already found: that entry is dropped, and the physics carries on without it.
+TEST_F(PhysicsTest, AColliderDestroyedByAnEarlierEntryOfTheSameStepHearsNothing) {
+  Collider& sign = Box("sign", {0, 0, 0}, true);
+  Box("first", {0, 0.5f, 0}, false);
+  Collider& second = Box("second", {0, -0.5f, 0}, false);
+  sign.GetNode().AddComponent<Reactor>().action = [&](Collider& other) {
+    if (other.GetNode().Name() == "first") second.GetNode().Destroy();
+  };
+  Step();
+  EXPECT_EQ(Take(), (Heard{"sign<-first", "first<-sign"}));
+  Step(2);
+  Box("third", {0, -0.5f, 0}, false);
+  Step();
+  EXPECT_EQ(Take(), (Heard{"sign<-third", "third<-sign"}));
+}
+
 class RaycastTest : public PhysicsTest {
  protected:
   std::optional<RaycastHit> Cast(glm::vec3 origin, glm::vec3 direction) {
@@ -423,6 +486,63 @@ TEST_F(RaycastTest, RaysMeetBoxesWhereTheyStandNow) {
   box.GetNode().SetLocalPosition({0, 10, 0});
   EXPECT_FALSE(Cast({-5, 0.5f, 0}, {1, 0, 0}));
   EXPECT_TRUE(Cast({-5, 10.5f, 0}, {1, 0, 0}));
+}
+
+// The ray cast walks only part of the order; among many boxes of several sizes, triggers
+// among them, some disabled and some moved since the step, it must hit what a search of
+// every collider finds, to the bit.
+TEST_F(RaycastTest, AmongManyBoxesTheHitIsTheNearestOfAll) {
+  std::vector<Collider*> boxes;
+  for (int i = 0; i < 6; ++i) {
+    for (int j = 0; j < 6; ++j) {
+      for (int k = 0; k < 3; ++k) {
+        const glm::vec3 place(1.5f * static_cast<float>(i), 1.2f * static_cast<float>(j),
+                              -2.0f * static_cast<float>(k));
+        const glm::vec3 size(0.4f + 0.3f * static_cast<float>(i % 3),
+                             0.3f + 0.2f * static_cast<float>(j % 2),
+                             1.0f + 0.5f * static_cast<float>(k));
+        boxes.push_back(&Box("box", place, (i + j + k) % 3 == 0, size));
+      }
+    }
+  }
+  std::mt19937 bits(7);
+  const auto uniform = [&](float low, float high) {
+    return low + (high - low) * static_cast<float>(bits()) / 4294967296.0f;
+  };
+  const auto nearest = [&](const Ray& ray) {
+    const glm::vec3 inverse = Bounds::Inverse(ray.direction / glm::length(ray.direction));
+    std::optional<RaycastHit> best;
+    for (Collider* box : boxes) {
+      if (!box->IsActiveAndEnabled()) continue;
+      const auto distance = box->WorldBounds().EntryDistance(ray.origin, inverse);
+      if (distance && (!best || *distance < best->distance)) {
+        best = RaycastHit{box, &box->GetNode(), {}, *distance};
+      }
+    }
+    return best;
+  };
+  const auto cast_many = [&] {
+    for (int n = 0; n < 300; ++n) {
+      Ray ray{{uniform(-3, 11), uniform(-3, 9), uniform(-7, 5)},
+              {uniform(-1, 1), uniform(-1, 1), uniform(-1, 1)}};
+      if (n % 4 == 0) ray.direction[n % 3] = 0.0f;  // parallel to a pair of faces
+      const auto expected = nearest(ray);
+      const auto hit = Cast(ray.origin, ray.direction);
+      ASSERT_EQ(hit.has_value(), expected.has_value()) << n;
+      if (!hit) continue;
+      EXPECT_EQ(hit->collider, expected->collider) << n;
+      EXPECT_EQ(hit->distance, expected->distance) << n;
+    }
+  };
+  Step();
+  cast_many();
+  for (size_t n = 0; n < boxes.size(); n += 7) {
+    MoveTo(*boxes[n], boxes[n]->GetNode().LocalPosition() + glm::vec3(0.7f, 0.5f, 0));
+  }
+  for (size_t n = 3; n < boxes.size(); n += 11) boxes[n]->SetEnabled(false);
+  cast_many();
+  Step();
+  cast_many();
 }
 
 }  // namespace
