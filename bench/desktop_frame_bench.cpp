@@ -111,8 +111,8 @@ BENCHMARK(BM_DesktopFrameGameRun)->Unit(benchmark::kMillisecond)->Iterations(200
 
 // Allocations of the desktop frame (the tick with its drawing, and the buffer swap) in steady
 // play (steady_allocations.h), the autoplay playing: three minutes at the starting level, from
-// the start and warm-up on. What is outside GL here is the headless frame's own (the physics',
-// game_frame_bench.cpp) plus the shader variants above; none of it is the renderer's.
+// the start and warm-up on. What is outside GL here is the headless frame's own
+// (game_frame_bench.cpp) plus the shader variants above; none of it is the renderer's.
 constexpr int64_t kThreeMinutes = 3 * 60 * 60;
 constexpr int kWarmUpFrames = 300;
 
