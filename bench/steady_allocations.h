@@ -23,8 +23,10 @@ class SteadyAllocations {
   template <class Frame>
   void Count(Frame frame) {
     const int64_t at = AllocationCount();
+    const int64_t gl_at = GlAllocationCount();
     frame();
     const int64_t made = AllocationCount() - at;
+    const int64_t gl_made = GlAllocationCount() - gl_at;
     // A new scene's manager may take the old one's address: a checked reference tells.
     if (!scene_ || scene_.Get() != GameManager::Instance()) {
       scene_ = GameManager::Instance();
@@ -33,6 +35,7 @@ class SteadyAllocations {
     }
     if (++scene_frames_ <= kSceneLoadAndStartFrames) return;
     allocations_ += made;
+    gl_allocations_ += gl_made;
     ++frames_;
   }
   // Counts from now on in a new session, whose first scene has loaded and started.
@@ -43,6 +46,8 @@ class SteadyAllocations {
 
   int64_t Frames() const { return frames_; }
   int64_t Allocations() const { return allocations_; }
+  // Of those, the GL driver's (allocation_counter.h), for frames that draw.
+  int64_t GlAllocations() const { return gl_allocations_; }
   int64_t SceneLoads() const { return scene_loads_; }
 
  private:
@@ -50,6 +55,7 @@ class SteadyAllocations {
   int scene_frames_ = kSceneLoadAndStartFrames;
   int64_t frames_ = 0;
   int64_t allocations_ = 0;
+  int64_t gl_allocations_ = 0;
   int64_t scene_loads_ = 0;
 };
 

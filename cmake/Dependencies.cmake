@@ -30,9 +30,9 @@ find_package(OpenSSL REQUIRED)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 find_package(PostgreSQL REQUIRED)
 find_package(ZLIB REQUIRED)
-# The desktop renderer: GL through epoxy; stb's PNG writer and reader and its TrueType
-# rasterizer from Debian's libstb, whose headers are used without any STB_*_IMPLEMENTATION
-# define.
+# The desktop renderer: GL through epoxy; stb's PNG writer and reader from Debian's libstb,
+# whose headers are used without any STB_*_IMPLEMENTATION define. Its TrueType rasterizer is
+# compiled by the font rasterizer itself, to hand it the rasterizer's own scratch memory.
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 find_path(STB_INCLUDE_DIR stb_image_write.h PATH_SUFFIXES stb REQUIRED)
 find_library(STB_LIBRARY stb REQUIRED)

@@ -13,19 +13,19 @@ namespace {
 constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
-layout(location = 2) in mat4 i_model;
-layout(location = 6) in mat3 i_normal;
-layout(location = 9) in vec4 i_color;
-layout(location = 10) in vec3 i_emission;
+layout(location = 2) in mat4 a_model;
+layout(location = 6) in mat3 a_model_normal;
+layout(location = 9) in vec4 a_color;
+layout(location = 10) in vec3 a_emission;
 uniform mat4 u_view_proj;
 out vec3 v_normal;
 out vec4 v_color;
 out vec3 v_emission;
 void main() {
-  gl_Position = u_view_proj * (i_model * vec4(a_position, 1.0));
-  v_normal = i_normal * a_normal;
-  v_color = i_color;
-  v_emission = i_emission;
+  gl_Position = u_view_proj * (a_model * vec4(a_position, 1.0));
+  v_normal = a_model_normal * a_normal;
+  v_color = a_color;
+  v_emission = a_emission;
 }
 )";
 
@@ -46,7 +46,7 @@ void main() {
 }
 )";
 
-constexpr GLuint kInstanceLocation = 2;  // the model matrix's first column
+constexpr GLuint kInstanceLocation = 2;  // the model matrix's first column, after the shape's
 
 struct Attribute {
   GLint size;
@@ -65,8 +65,24 @@ constexpr std::array<Attribute, 9> kInstanceAttributes = {{
     {3, 116},
 }};
 
+// A busy frame's meshes, their vertices and indices, kept from the start so that play does
+// not grow them.
+constexpr size_t kMeshes = 1024;
+constexpr size_t kVertices = 16384;
+constexpr size_t kIndices = 65536;
+
 // Distances as keys that sort in the same order, for positive floats.
 uint64_t DepthKey(float depth) { return std::bit_cast<uint32_t>(std::max(depth, 0.0f)); }
+
+// A buffer bound to `target` holds `bytes`: it grows (to twice its size at least) and is then
+// only written into.
+void Fill(GLenum target, size_t& capacity, size_t bytes, const void* data) {
+  if (bytes > capacity) {
+    capacity = std::max(bytes, 2 * capacity);
+    glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+}
 
 }  // namespace
 
@@ -75,51 +91,45 @@ MeshBatch::MeshBatch()
       view_proj_(program_.Uniform("u_view_proj")),
       light_(program_.Uniform("u_light")) {
   static_assert(sizeof(Instance) == 128 && offsetof(Instance, emission) == 116);
-  glGenBuffers(1, &instance_buffer_);
-  for (size_t s = 0; s < shapes_.size(); ++s) {
-    const ProceduralMesh mesh = BuildMesh(static_cast<MeshShape>(s));
-    ShapeMesh& shape = shapes_[s];
-    glGenVertexArrays(1, &shape.vao);
-    glBindVertexArray(shape.vao);
-    glGenBuffers(1, &shape.vertices);
-    glBindBuffer(GL_ARRAY_BUFFER, shape.vertices);
-    glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
-                 mesh.vertices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
-    glGenBuffers(1, &shape.indices);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, shape.indices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint16_t)),
-                 mesh.indices.data(), GL_STATIC_DRAW);
-    shape.index_count = static_cast<GLsizei>(mesh.indices.size());
-    glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
-    for (GLuint a = 0; a < kInstanceAttributes.size(); ++a) {
-      glEnableVertexAttribArray(kInstanceLocation + a);
-      glVertexAttribDivisor(kInstanceLocation + a, 1);
-    }
-    PointInstances(0);
+  static_assert(sizeof(Vertex) == sizeof(MeshVertex) + sizeof(Instance));
+  for (size_t s = 0; s < shapes_.size(); ++s) shapes_[s] = BuildMesh(static_cast<MeshShape>(s));
+  instances_.reserve(kMeshes);
+  items_.reserve(kMeshes);
+  vertices_.reserve(kVertices);
+  indices_.reserve(kIndices);
+  glGenVertexArrays(1, &vao_);
+  glBindVertexArray(vao_);
+  glGenBuffers(1, &vertex_buffer_);
+  glBindBuffer(GL_ARRAY_BUFFER, vertex_buffer_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+  for (GLuint a = 0; a < kInstanceAttributes.size(); ++a) {
+    glEnableVertexAttribArray(kInstanceLocation + a);
+    glVertexAttribPointer(
+        kInstanceLocation + a, kInstanceAttributes[a].size, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+        reinterpret_cast<const void*>(offsetof(Vertex, instance) + kInstanceAttributes[a].offset));
   }
+  glGenBuffers(1, &index_buffer_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, index_buffer_);
   glBindVertexArray(0);
 }
 
 MeshBatch::~MeshBatch() {
-  for (const ShapeMesh& shape : shapes_) {
-    glDeleteVertexArrays(1, &shape.vao);
-    glDeleteBuffers(1, &shape.vertices);
-    glDeleteBuffers(1, &shape.indices);
-  }
-  glDeleteBuffers(1, &instance_buffer_);
+  glDeleteBuffers(1, &index_buffer_);
+  glDeleteBuffers(1, &vertex_buffer_);
+  glDeleteVertexArrays(1, &vao_);
 }
 
 void MeshBatch::Clear() {
   instances_.clear();
   items_.clear();
-  opaque_count_ = 0;
+  vertices_.clear();
+  indices_.clear();
+  closed_indices_ = 0;
+  opaque_indices_ = 0;
 }
 
 void MeshBatch::Add(MeshShape shape, const glm::mat4& model, const Material& material,
@@ -140,20 +150,36 @@ void MeshBatch::Add(MeshShape shape, const glm::mat4& model, const Material& mat
 void MeshBatch::Upload() {
   std::sort(items_.begin(), items_.end(),
             [](const Item& a, const Item& b) { return a.key < b.key; });
-  upload_.clear();
-  opaque_count_ = 0;
+  vertices_.clear();
+  indices_.clear();
+  opaque_indices_ = 0;
+  closed_indices_ = 0;
   for (const Item& item : items_) {
-    upload_.push_back(instances_[item.index]);
-    if ((item.key >> 63) == 0) ++opaque_count_;
+    Append(item);
+    if ((item.key >> 63) != 0) continue;
+    opaque_indices_ = indices_.size();
+    if (item.shape != MeshShape::kQuad) closed_indices_ = indices_.size();
   }
-  glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
-  const size_t bytes = upload_.size() * sizeof(Instance);
-  if (bytes > instance_capacity_) {
-    instance_capacity_ = std::max(bytes, 2 * instance_capacity_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instance_capacity_), nullptr,
-                 GL_STREAM_DRAW);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vertex_buffer_);
+  Fill(GL_ARRAY_BUFFER, vertex_capacity_, vertices_.size() * sizeof(Vertex), vertices_.data());
+  Fill(GL_ELEMENT_ARRAY_BUFFER, index_capacity_, indices_.size() * sizeof(uint32_t),
+       indices_.data());
+}
+
+// The item's shape, its vertices carrying the item's instance values.
+void MeshBatch::Append(const Item& item) {
+  const ProceduralMesh& mesh = shapes_[static_cast<size_t>(item.shape)];
+  const auto base = static_cast<uint32_t>(vertices_.size());
+  const Instance& instance = instances_[item.index];
+  for (const MeshVertex& vertex : mesh.vertices) vertices_.push_back({vertex, instance});
+  // A mirroring model turns its triangles over: wound back, they face out again for culling.
+  const bool mirrored = glm::determinant(glm::mat3(instance.model)) < 0.0f;
+  for (size_t i = 0; i < mesh.indices.size(); i += 3) {
+    indices_.push_back(base + mesh.indices[i]);
+    indices_.push_back(base + mesh.indices[mirrored ? i + 2 : i + 1]);
+    indices_.push_back(base + mesh.indices[mirrored ? i + 1 : i + 2]);
   }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), upload_.data());
 }
 
 void MeshBatch::DrawOpaque(const glm::mat4& view_proj, const glm::vec3& light) {
@@ -165,49 +191,31 @@ void MeshBatch::DrawOpaque(const glm::mat4& view_proj, const glm::vec3& light) {
   glUniform3fv(light_, 1, &light[0]);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  DrawRuns(0, opaque_count_);
+  // The back of a closed opaque shape never shows: culled, it costs llvmpipe no binning.
+  glEnable(GL_CULL_FACE);
+  DrawIndices(0, closed_indices_);
+  glDisable(GL_CULL_FACE);
+  DrawIndices(closed_indices_, opaque_indices_);
   glBindVertexArray(0);
 }
 
 void MeshBatch::DrawSeeThrough() {
-  if (opaque_count_ == items_.size()) return;
+  if (opaque_indices_ == indices_.size()) return;
   program_.Use();
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  DrawRuns(opaque_count_, items_.size());
+  glBindVertexArray(vao_);
+  DrawIndices(opaque_indices_, indices_.size());
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
 }
 
-// One instanced draw for each stretch of items of the same shape.
-void MeshBatch::DrawRuns(size_t first, size_t end) {
-  while (first < end) {
-    size_t last = first + 1;
-    while (last < end && items_[last].shape == items_[first].shape) ++last;
-    DrawRun(items_[first].shape, first, last - first);
-    first = last;
-  }
-}
-
-void MeshBatch::DrawRun(MeshShape shape, size_t first, size_t count) {
-  const ShapeMesh& mesh = shapes_[static_cast<size_t>(shape)];
-  glBindVertexArray(mesh.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
-  PointInstances(first);
-  glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_SHORT, nullptr,
-                          static_cast<GLsizei>(count));
+void MeshBatch::DrawIndices(size_t first, size_t end) {
+  if (first == end) return;
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(end - first), GL_UNSIGNED_INT,
+                 reinterpret_cast<const void*>(first * sizeof(uint32_t)));
   ++draw_calls_;
-}
-
-// GL 3.3 has no base instance, so a run starts where its attributes point.
-void MeshBatch::PointInstances(size_t first) const {
-  const size_t base = first * sizeof(Instance);
-  for (GLuint a = 0; a < kInstanceAttributes.size(); ++a) {
-    glVertexAttribPointer(kInstanceLocation + a, kInstanceAttributes[a].size, GL_FLOAT, GL_FALSE,
-                          sizeof(Instance),
-                          reinterpret_cast<const void*>(base + kInstanceAttributes[a].offset));
-  }
 }
 
 }  // namespace sky

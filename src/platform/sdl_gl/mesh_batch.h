@@ -1,8 +1,10 @@
 #pragma once
-// Draws the frame's lit meshes with instancing: opaque ones first, ordered by shape and then
-// by material so that each shape takes one draw call; then, separately, the see-through ones
-// (colour alpha below 1) from back to front. The storage grows to the busiest frame and is then
-// reused, so steady frames allocate nothing.
+// Draws the frame's lit meshes: opaque ones first, ordered by shape and then by material, in
+// one draw call; then, in another, the see-through ones (colour alpha below 1) from back to
+// front. Each mesh's vertices are written out with its model matrix and material beside them,
+// so that the whole frame is two plain indexed draws: software GL (llvmpipe) runs an instanced
+// draw once per instance, with an allocation each time. The storage grows to the busiest frame
+// and is then reused, so steady frames allocate nothing.
 
 #include <array>
 #include <cstdint>
@@ -11,6 +13,7 @@
 
 #include "platform/sdl_gl/gl_api.h"
 #include "platform/sdl_gl/gl_program.h"
+#include "platform/sdl_gl/procedural_mesh.h"
 #include "platform/visuals.h"
 
 namespace sky {
@@ -38,33 +41,34 @@ class MeshBatch {
     glm::vec4 color;
     glm::vec3 emission;
   };
+  struct Vertex {
+    MeshVertex shape;
+    Instance instance;
+  };
   struct Item {
     uint64_t key;  // the drawing order
     uint32_t index;
     MeshShape shape;
   };
-  struct ShapeMesh {
-    GLuint vao = 0;
-    GLuint vertices = 0;
-    GLuint indices = 0;
-    GLsizei index_count = 0;
-  };
-
   void Upload();
-  void DrawRuns(size_t first, size_t end);
-  void DrawRun(MeshShape shape, size_t first, size_t count);
-  void PointInstances(size_t first) const;
+  void Append(const Item& item);
+  void DrawIndices(size_t first, size_t end);
 
   GlProgram program_;
   GLint view_proj_ = -1;
   GLint light_ = -1;
-  std::array<ShapeMesh, 4> shapes_{};
-  GLuint instance_buffer_ = 0;
-  size_t instance_capacity_ = 0;
+  std::array<ProceduralMesh, 4> shapes_;
+  GLuint vao_ = 0;
+  GLuint vertex_buffer_ = 0;
+  GLuint index_buffer_ = 0;
+  size_t vertex_capacity_ = 0;  // bytes
+  size_t index_capacity_ = 0;   // bytes
   std::vector<Instance> instances_;
   std::vector<Item> items_;  // opaque ones first once sorted
-  std::vector<Instance> upload_;
-  size_t opaque_count_ = 0;
+  std::vector<Vertex> vertices_;
+  std::vector<uint32_t> indices_;
+  size_t closed_indices_ = 0;  // the opaque closed shapes' come first
+  size_t opaque_indices_ = 0;
   int draw_calls_ = 0;
 };
 

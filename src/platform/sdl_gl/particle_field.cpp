@@ -20,7 +20,12 @@ float ScaleOf(const glm::mat4& m) {
          3.0f;
 }
 
+// Far more particle systems than a scene shows at once.
+constexpr size_t kEmitters = 256;
+
 }  // namespace
+
+ParticleField::ParticleField() { emitters_.reserve(kEmitters); }
 
 float ParticleField::Unit() {
   seed_ ^= seed_ << 13;

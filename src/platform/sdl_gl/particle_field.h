@@ -22,6 +22,8 @@ class ParticleField {
   static constexpr int kBurst = 28;
   static constexpr int kCapacity = 2048;
 
+  ParticleField();
+
   // For each active, enabled system of the frame, before Advance.
   void Observe(ParticleSystem& system, const glm::mat4& local_to_world);
   // Moves the particles on by `dt` scaled seconds and forgets systems not observed since the

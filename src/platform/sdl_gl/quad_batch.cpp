@@ -11,18 +11,21 @@ namespace {
 
 constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec2 a_corner;
-layout(location = 1) in mat4 i_model;
-layout(location = 5) in vec4 i_color;
-layout(location = 6) in vec4 i_params;
+layout(location = 1) in mat4 a_model;
+layout(location = 5) in vec4 a_color;
+layout(location = 6) in vec4 a_params;
+layout(location = 7) in vec4 a_rect;
 uniform mat4 u_view_proj;
 out vec2 v_uv;
 flat out vec4 v_color;
 flat out vec4 v_params;
+flat out vec4 v_rect;
 void main() {
-  gl_Position = u_view_proj * (i_model * vec4(a_corner, 0.0, 1.0));
+  gl_Position = u_view_proj * (a_model * vec4(a_corner, 0.0, 1.0));
   v_uv = a_corner + 0.5;
-  v_color = i_color;
-  v_params = i_params;
+  v_color = a_color;
+  v_params = a_params;
+  v_rect = a_rect;
 }
 )";
 
@@ -34,6 +37,7 @@ uniform sampler2D u_texture;
 in vec2 v_uv;
 flat in vec4 v_color;
 flat in vec4 v_params;
+flat in vec4 v_rect;
 out vec4 o_color;
 
 #if SHAPES
@@ -84,8 +88,9 @@ bool Filled(float fill, int direction, vec2 uv, vec2 p) {
 void main() {
   vec2 p = v_uv * 2.0 - 1.0;
   if (!Filled(v_params.y, int(v_params.z + 0.5), v_uv, p)) discard;
-  vec2 st = vec2(v_uv.x, v_params.w > 0.5 ? 1.0 - v_uv.y : v_uv.y);
-  vec4 texel = texture(u_texture, st);
+  vec2 along = vec2(v_uv.x, v_params.w > 1.5 ? 1.0 - v_uv.y : v_uv.y);
+  vec4 sampled = texture(u_texture, mix(v_rect.xy, v_rect.zw, along));
+  vec4 texel = v_params.w > 0.5 ? sampled : vec4(1.0);
 #if SHAPES
   float alpha = v_color.a * texel.a * Mask(int(v_params.x + 0.5), p);
 #else
@@ -106,10 +111,24 @@ bool NeedsShapes(const Quad& quad) {
          (quad.fill < 1.0f && quad.fill_direction == FillDirection::kRadial);
 }
 
-constexpr GLuint kInstanceLocation = 1;
-constexpr std::array<size_t, 6> kInstanceOffsets = {0, 16, 32, 48, 64, 80};
+// The quad's values after the corner: the model matrix's columns, colour, params, rectangle.
+constexpr GLuint kQuadLocation = 1;
+constexpr size_t kQuadAttributes = 7;
+constexpr std::array<glm::vec2, 4> kCorners = {
+    {{-0.5f, -0.5f}, {0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}}};
+// The two triangles of a quad, in the order software GL splits a strip of its corners.
+constexpr std::array<uint32_t, 6> kQuadIndices = {0, 1, 2, 2, 1, 3};
+// A busy frame's quads and stretches (every particle and a full interface), kept from the
+// start so that play does not grow them.
+constexpr size_t kQuads = 4096;
+constexpr size_t kRuns = 256;
 
 float FillCode(FillDirection direction) { return static_cast<float>(direction); }
+
+float TextureCode(const Quad& quad) {
+  if (!quad.texture) return 0.0f;
+  return quad.flip_texture ? 2.0f : 1.0f;
+}
 
 }  // namespace
 
@@ -141,22 +160,23 @@ QuadBatch::QuadBatch()
     : programs_{{{kVertexShader, FragmentSource(false).c_str()},
                  {kVertexShader, FragmentSource(true).c_str()}}},
       view_proj_{programs_[0].Uniform("u_view_proj"), programs_[1].Uniform("u_view_proj")} {
-  static_assert(sizeof(Instance) == 96);
+  static_assert(sizeof(Corner) == 120);
+  corners_.reserve(4 * kQuads);
+  runs_.reserve(kRuns);
   glGenVertexArrays(1, &vao_);
   glBindVertexArray(vao_);
-  constexpr std::array<float, 8> kCorners = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
-  glGenBuffers(1, &corners_);
-  glBindBuffer(GL_ARRAY_BUFFER, corners_);
-  glBufferData(GL_ARRAY_BUFFER, sizeof kCorners, kCorners.data(), GL_STATIC_DRAW);
+  glGenBuffers(1, &vertex_buffer_);
+  glBindBuffer(GL_ARRAY_BUFFER, vertex_buffer_);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-  glGenBuffers(1, &instance_buffer_);
-  glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
-  for (GLuint a = 0; a < kInstanceOffsets.size(); ++a) {
-    glEnableVertexAttribArray(kInstanceLocation + a);
-    glVertexAttribDivisor(kInstanceLocation + a, 1);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Corner), nullptr);
+  for (GLuint a = 0; a < kQuadAttributes; ++a) {
+    glEnableVertexAttribArray(kQuadLocation + a);
+    glVertexAttribPointer(kQuadLocation + a, 4, GL_FLOAT, GL_FALSE, sizeof(Corner),
+                          reinterpret_cast<const void*>(offsetof(Corner, model) + 16 * a));
   }
-  PointInstances(0);
+  glGenBuffers(1, &index_buffer_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, index_buffer_);
+  Grow(kQuads);
   glBindVertexArray(0);
 
   const uint32_t white = 0xffffffffu;
@@ -173,32 +193,61 @@ QuadBatch::QuadBatch()
 
 QuadBatch::~QuadBatch() {
   glDeleteTextures(1, &white_);
-  glDeleteBuffers(1, &instance_buffer_);
-  glDeleteBuffers(1, &corners_);
+  glDeleteBuffers(1, &index_buffer_);
+  glDeleteBuffers(1, &vertex_buffer_);
   glDeleteVertexArrays(1, &vao_);
 }
 
 void QuadBatch::Add(const Quad& quad) {
-  instances_.push_back({quad.model, quad.color,
-                        glm::vec4(static_cast<float>(quad.shape), quad.fill,
-                                  FillCode(quad.fill_direction), quad.flip_texture ? 1.0f : 0.0f)});
-  runs_.push_back({quad.texture ? quad.texture : white_, NeedsShapes(quad)});
+  const glm::vec4 params(static_cast<float>(quad.shape), quad.fill, FillCode(quad.fill_direction),
+                         TextureCode(quad));
+  for (const glm::vec2& corner : kCorners) {
+    corners_.push_back({corner, quad.model, quad.color, params, quad.rect});
+  }
+  const bool shapes = NeedsShapes(quad);
+  const size_t index = corners_.size() / 4 - 1;
+  if (!runs_.empty()) {
+    Run& run = runs_.back();
+    const bool same_texture = !quad.texture || !run.texture || quad.texture == run.texture;
+    // A text, small, draws the same through the shapes program: it joins the sprite it is
+    // written on rather than costing a draw call of its own.
+    const bool same_program = run.shapes == shapes || (run.shapes && quad.texture);
+    if (same_program && same_texture) {
+      ++run.count;
+      if (!run.texture) run.texture = quad.texture;
+      return;
+    }
+  }
+  runs_.push_back({index, 1, quad.texture, shapes});
+}
+
+// The buffers hold a busy frame from the start and grow to any busier one; the indices of
+// every quad they can hold are written once then. Needs the vertex array and vertex buffer
+// bound.
+void QuadBatch::Grow(size_t quads) {
+  capacity_ = std::max(quads, 2 * capacity_);
+  std::vector<uint32_t> indices;
+  indices.reserve(capacity_ * kQuadIndices.size());
+  for (uint32_t q = 0; q < capacity_; ++q) {
+    for (const uint32_t corner : kQuadIndices) indices.push_back(4 * q + corner);
+  }
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+               indices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * 4 * sizeof(Corner)), nullptr,
+               GL_STREAM_DRAW);
 }
 
 void QuadBatch::Upload() {
-  glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
-  const size_t bytes = instances_.size() * sizeof(Instance);
-  if (bytes > instance_capacity_) {
-    instance_capacity_ = std::max(bytes, 2 * instance_capacity_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instance_capacity_), nullptr,
-                 GL_STREAM_DRAW);
-  }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
+  glBindBuffer(GL_ARRAY_BUFFER, vertex_buffer_);
+  const size_t quads = corners_.size() / 4;
+  if (quads > capacity_) Grow(quads);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(corners_.size() * sizeof(Corner)),
+                  corners_.data());
 }
 
 void QuadBatch::Draw(const glm::mat4& view_proj, Blend blend) {
   draw_calls_ = 0;
-  if (instances_.empty()) return;
+  if (corners_.empty()) return;
   for (size_t i = 0; i < programs_.size(); ++i) {
     programs_[i].Use();
     glUniformMatrix4fv(view_proj_[i], 1, GL_FALSE, &view_proj[0][0]);
@@ -212,27 +261,17 @@ void QuadBatch::Draw(const glm::mat4& view_proj, Blend blend) {
   glBindVertexArray(vao_);
   Upload();
   glActiveTexture(GL_TEXTURE0);
-  for (size_t first = 0; first < runs_.size();) {
-    size_t last = first + 1;
-    while (last < runs_.size() && runs_[last] == runs_[first]) ++last;
-    programs_[runs_[first].shapes ? 1 : 0].Use();
-    glBindTexture(GL_TEXTURE_2D, runs_[first].texture);
-    PointInstances(first);
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(last - first));
+  for (const Run& run : runs_) {
+    programs_[run.shapes ? 1 : 0].Use();
+    glBindTexture(GL_TEXTURE_2D, run.texture ? run.texture : white_);
+    const size_t first_index = run.first * kQuadIndices.size();
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count * kQuadIndices.size()),
+                   GL_UNSIGNED_INT, reinterpret_cast<const void*>(first_index * sizeof(uint32_t)));
     ++draw_calls_;
-    first = last;
   }
   glBindVertexArray(0);
-  instances_.clear();
+  corners_.clear();
   runs_.clear();
-}
-
-void QuadBatch::PointInstances(size_t first) const {
-  const size_t base = first * sizeof(Instance);
-  for (GLuint a = 0; a < kInstanceOffsets.size(); ++a) {
-    glVertexAttribPointer(kInstanceLocation + a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                          reinterpret_cast<const void*>(base + kInstanceOffsets[a]));
-  }
 }
 
 }  // namespace sky

@@ -12,6 +12,14 @@
 #include "platform/world.h"
 
 namespace sky {
+namespace {
+
+// More sprites and 3D texts than a scene shows at once, kept so that play does not grow them.
+constexpr size_t kFlats = 1024;
+
+}  // namespace
+
+ScenePainter::ScenePainter() { flats_.reserve(kFlats); }
 
 void ScenePainter::Paint(World& world, const Camera& camera, MeshBatch& meshes, QuadBatch& flat,
                          ParticleField& particles, TextCache& texts) {
@@ -67,6 +75,7 @@ void ScenePainter::AddText(const TextMesh& text, const glm::mat4& model) {
                                            static_cast<float>(texture->height) * per_pixel, 1.0f));
   quad.color = text.color;
   quad.texture = texture->texture;
+  quad.rect = texture->rect;
   quad.flip_texture = true;
   flats_.push_back({-(view_ * model[3]).z, static_cast<int>(flats_.size()), quad});
 }

@@ -24,6 +24,8 @@ class ScenePainter {
   // The font size at which 3D texts are rendered before they are scaled into the world.
   static constexpr int kTextPixels = 64;
 
+  ScenePainter();
+
   // Fills the batches: meshes, then sprites and texts from the farthest, then particles.
   void Paint(World& world, const Camera& camera, MeshBatch& meshes, QuadBatch& flat,
              ParticleField& particles, TextCache& texts);

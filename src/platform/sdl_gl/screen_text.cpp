@@ -21,6 +21,7 @@ void PaintScreenText(QuadBatch& batch, TextCache& texts, const ScreenText& text,
   quad.model = RectModel(corner, corner + size);
   quad.color = text.color;
   quad.texture = texture->texture;
+  quad.rect = texture->rect;
   quad.flip_texture = true;
   batch.Add(quad);
 }

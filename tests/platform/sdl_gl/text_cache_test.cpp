@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "offscreen_gl.h"
 #include "platform/log.h"
 
@@ -28,6 +31,43 @@ TEST_F(TextCacheTest, TextsAreRenderedOncePerContentAndLetGoWhenUnused) {
     cache.EndFrame();
   }
   EXPECT_EQ(cache.Size(), 1);
+}
+
+// A score counting up for minutes: every text is new and drawn for a few frames, so the old
+// ones have to give their atlas room back for the new ones to find any.
+TEST_F(TextCacheTest, ChangingTextsReuseTheRoomOfTextsLetGo) {
+  LogCapture log;
+  TextCache cache;
+  for (int score = 0; score < 6000; ++score) {
+    const std::string text = std::to_string(score * 137);
+    const TextTexture* texture = cache.Get(text, 64, TextAlignment::kCenter);
+    ASSERT_NE(texture, nullptr) << text;
+    EXPECT_EQ(cache.Get(text, 64, TextAlignment::kCenter), texture);
+    cache.EndFrame();
+  }
+  EXPECT_LE(cache.Size(), 400);
+  EXPECT_EQ(log.CountPrefix("text: no room left"), 0);
+}
+
+// Each text has its own rectangle in the one texture, sized as the text, none overlapping.
+TEST_F(TextCacheTest, TextsShareOneTextureInRectanglesOfTheirOwn) {
+  TextCache cache;
+  std::vector<TextTexture> seen;
+  for (const char* text : {"1", "22", "333", "Coins 56", "A much longer line of text"}) {
+    for (const int size : {20, 64}) seen.push_back(*cache.Get(text, size, TextAlignment::kLeft));
+  }
+  for (size_t i = 0; i < seen.size(); ++i) {
+    const TextTexture& a = seen[i];
+    EXPECT_EQ(a.texture, seen[0].texture);
+    EXPECT_NEAR((a.rect.z - a.rect.x) * TextAtlas::kSize, a.width, 1e-3);
+    EXPECT_NEAR((a.rect.w - a.rect.y) * TextAtlas::kSize, a.height, 1e-3);
+    for (size_t j = 0; j < i; ++j) {
+      const TextTexture& b = seen[j];
+      const bool apart = a.rect.z <= b.rect.x || b.rect.z <= a.rect.x || a.rect.w <= b.rect.y ||
+                         b.rect.w <= a.rect.y;
+      EXPECT_TRUE(apart) << i << " overlaps " << j;
+    }
+  }
 }
 
 TEST_F(TextCacheTest, WithoutAFontItLogsOnceAndDrawsNoText) {
