@@ -75,13 +75,13 @@ void Node::RefreshActive(bool parent_active) {
 
 void Node::SetLocalRotation(const glm::quat& rotation) {
   rotation_ = rotation;
-  basis_dirty_ = true;
+  MarkBasisDirty();
   MarkTransformDirty();
 }
 
 void Node::SetLocalScale(const glm::vec3& scale) {
   scale_ = scale;
-  basis_dirty_ = true;
+  MarkBasisDirty();
   MarkTransformDirty();
 }
 
@@ -89,10 +89,13 @@ void Node::MarkCleanTransformDirty() {
   transform_dirty_ = true;
   ++transform_version_;
   for (Collider* c = colliders_; c; c = c->next_on_node_) c->TransformChanged();
-  for (const auto& child : children_) {
-    child->basis_dirty_ = true;
-    child->MarkTransformDirty();
-  }
+  for (const auto& child : children_) child->MarkTransformDirty();
+}
+
+void Node::MarkBasisDirty() {
+  if (basis_dirty_) return;
+  basis_dirty_ = true;
+  for (const auto& child : children_) child->MarkBasisDirty();
 }
 
 const glm::mat4& Node::ComposeLocalToWorld() const {

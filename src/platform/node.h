@@ -107,12 +107,14 @@ class Node final : public Object {
   const glm::mat4& ComposeLocalToWorld() const;
   void AttachComponent(std::unique_ptr<Component> component, bool wants_update);
   void RefreshActive(bool parent_active);
-  // A dirty node's descendants are all dirty too, their bases as well, so marking can stop
-  // at the first one.
+  // A dirty node's descendants are all dirty too, so marking can stop at the first one.
   void MarkTransformDirty() {
     if (!transform_dirty_) MarkCleanTransformDirty();
   }
   void MarkCleanTransformDirty();
+  // The same for the basis. Only a change of rotation or scale dirties the bases below: a
+  // node that only moved leaves its descendants' bases as they were.
+  void MarkBasisDirty();
   void MarkDestroyed();
   void MarkInInterface();
   // Tells the interface that what the pointer meets may have changed, if this is part of it.
@@ -133,7 +135,7 @@ class Node final : public Object {
   glm::vec3 scale_{1.0f};
   mutable glm::mat4 local_to_world_{1.0f};
   mutable bool transform_dirty_ = true;
-  mutable bool basis_dirty_ = true;  // rotation, scale or the parent's transform changed
+  mutable bool basis_dirty_ = true;  // its or an ancestor's rotation or scale changed
   uint32_t transform_version_ = 0;
   mutable uint32_t basis_version_ = 0;
   bool active_self_ = true;

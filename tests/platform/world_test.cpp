@@ -398,5 +398,28 @@ TEST_F(EngineTest, AMovedNodesWorldTransformIsTheSameAsAFreshOnes) {
   EXPECT_EQ(moved.LocalToWorld(), fresh.LocalToWorld());
 }
 
+// A move leaves the bases below as they were; a turn or a scale after it, before anything
+// read the transforms, must still reach every descendant's basis.
+TEST_F(EngineTest, DescendantsFollowATurnOrScaleThatComesAfterAMove) {
+  const auto turn = [](Node& n) { n.SetLocalRotation(glm::angleAxis(0.9f, glm::vec3(0, 0, 1))); };
+  const auto scale = [](Node& n) { n.SetLocalScale({1.5f, 0.5f, 2.0f}); };
+  for (const auto& change : {std::function<void(Node&)>(turn), std::function<void(Node&)>(scale)}) {
+    Node& root = world.CreateNode("root");
+    Node& parent = root.AddChild("parent");
+    Node& leaf = parent.AddChild("leaf");
+    leaf.SetLocalPosition({1.0f, 2.0f, 3.0f});
+    leaf.LocalToWorld();
+    root.SetLocalPosition({0.5f, -1.0f, 0.0f});  // dirties all, bases kept
+    change(root);
+    Node& fresh_root = world.CreateNode("fresh root");
+    fresh_root.SetLocalPosition(root.LocalPosition());
+    fresh_root.SetLocalRotation(root.LocalRotation());
+    fresh_root.SetLocalScale(root.LocalScale());
+    Node& fresh_leaf = fresh_root.AddChild("parent").AddChild("leaf");
+    fresh_leaf.SetLocalPosition(leaf.LocalPosition());
+    EXPECT_EQ(leaf.LocalToWorld(), fresh_leaf.LocalToWorld());
+  }
+}
+
 }  // namespace
 }  // namespace sky
