@@ -60,7 +60,8 @@ void Physics::UpdateSpans(float reach) {
   queued_.clear();
 }
 
-void Physics::UpdateSpan(uint32_t slot, float reach) {
+// Inline in UpdateSpans(): it runs for each collider that changed, every step.
+inline void Physics::UpdateSpan(uint32_t slot, float reach) {
   Proxy& proxy = proxies_[slot];
   proxy.queued = false;
   const bool was_tracked = proxy.tracked;
