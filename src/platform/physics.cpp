@@ -211,9 +211,10 @@ void Physics::MeetTriggersAndPlains() {
 }
 
 // `span` against spans_[begin, end) that start between its bottom and its top, so that
-// they overlap on the axis: only the other two axes are left to compare.
+// they overlap on the axis: only the other two axes are left to compare. Inline: a step
+// calls it for most spans, and most walks are short.
 template <int kAxis>
-void Physics::MeetFrom(const Span& span, size_t begin, size_t end) {
+inline void Physics::MeetFrom(const Span& span, size_t begin, size_t end) {
   constexpr int kSecond = (kAxis + 1) % 3;
   constexpr int kThird = (kAxis + 2) % 3;
   const float top = span.max[kAxis];
