@@ -172,7 +172,7 @@ void GameManager::SetSignMax() { signMax = SignBand(Level).second; }
 Sequence GameManager::LvlUp() {
   // A level-up due as the run pauses (the pause button acts before the frame's sequences)
   // waits for RESUME, sound and all: its panel's CONTINUE would play on under the pause menu.
-  if (Menus(*this).IsPaused()) co_await WaitUntil([this] { return !Menus(*this).IsPaused(); });
+  if (Menus(*this).IsPaused()) co_await Menus(*this).UntilResumed();
   // No pause from the first moment: a pause during the slow-down would end it early and
   // leave the pause panel up once the level-up panel's CONTINUE resumes play.
   MenuManager& menus = Menus(*this);

@@ -57,8 +57,6 @@ void PointAtLowestPickup(GameManager& gm, RowSlot slot, int32_t step) {
   }
 }
 
-bool PauseOpen(const GameManager& gm) { return Require(gm.mManager, "mManager").IsPaused(); }
-
 }  // namespace
 
 void GameManager::GetTuto() {
@@ -90,7 +88,9 @@ void GameManager::SetTuto() {
 Sequence GameManager::TutoEnableCo(int32_t step, int32_t delay) {
   Log::Write("TutoEnableCo(" + std::to_string(step) + "," + std::to_string(delay) + ")");
   co_await WaitSeconds{static_cast<float>(delay)};
-  if (PauseOpen(*this)) co_await WaitUntil([this] { return !PauseOpen(*this); });
+  if (const MenuManager& menus = Require(mManager, "mManager"); menus.IsPaused()) {
+    co_await menus.UntilResumed();
+  }
   TutoEnable(step);
 }
 

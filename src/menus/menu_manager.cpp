@@ -93,7 +93,7 @@ void MenuManager::GameOver() {
 }
 
 Sequence MenuManager::GameOverAfterResume() {
-  co_await WaitUntil([this] { return !paused_; });
+  co_await UntilResumed();
   GameOver();
 }
 

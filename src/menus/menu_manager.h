@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/component.h"
+#include "platform/sequence.h"
 
 namespace sky {
 
@@ -38,6 +39,11 @@ class MenuManager : public Component {
   void ResetGame();
   // From PauseGame to ResumeGame: the pause menu, or the settings or help opened from it.
   bool IsPaused() const { return paused_; }
+  // Awaited by what must not come up over the pause menu (the pause button acts before the
+  // frame's sequences): a level-up, a game over, a tutorial page.
+  auto UntilResumed() const {
+    return WaitUntil([this] { return !paused_; });
+  }
 
   // The pause menu and the game-over card (pause_menu.cpp). Leaving a run keeps what closing
   // the window keeps: the progress saved at the last game over and the upgrades bought.
