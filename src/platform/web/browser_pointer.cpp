@@ -45,24 +45,22 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* user) {
 
 }  // namespace
 
-BrowserPointer::BrowserPointer(const char* canvas) : canvas_(canvas) {
-  emscripten_set_mousedown_callback(canvas_, this, EM_TRUE, OnMouse);
-  emscripten_set_mousemove_callback(canvas_, this, EM_TRUE, OnMouse);
-  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, OnMouse);
-  emscripten_set_touchstart_callback(canvas_, this, EM_TRUE, OnTouch);
-  emscripten_set_touchmove_callback(canvas_, this, EM_TRUE, OnTouch);
-  emscripten_set_touchend_callback(canvas_, this, EM_TRUE, OnTouch);
-  emscripten_set_touchcancel_callback(canvas_, this, EM_TRUE, OnTouch);
-}
+BrowserPointer::BrowserPointer(const char* canvas) : canvas_(canvas) { Listen(true); }
 
-BrowserPointer::~BrowserPointer() {
-  emscripten_set_mousedown_callback(canvas_, nullptr, EM_TRUE, nullptr);
-  emscripten_set_mousemove_callback(canvas_, nullptr, EM_TRUE, nullptr);
-  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, nullptr);
-  emscripten_set_touchstart_callback(canvas_, nullptr, EM_TRUE, nullptr);
-  emscripten_set_touchmove_callback(canvas_, nullptr, EM_TRUE, nullptr);
-  emscripten_set_touchend_callback(canvas_, nullptr, EM_TRUE, nullptr);
-  emscripten_set_touchcancel_callback(canvas_, nullptr, EM_TRUE, nullptr);
+BrowserPointer::~BrowserPointer() { Listen(false); }
+
+void BrowserPointer::Listen(bool on) {
+  void* const self = on ? this : nullptr;
+  const em_mouse_callback_func mouse = on ? OnMouse : nullptr;
+  const em_touch_callback_func touch = on ? OnTouch : nullptr;
+  emscripten_set_mousedown_callback(canvas_, self, EM_TRUE, mouse);
+  emscripten_set_mousemove_callback(canvas_, self, EM_TRUE, mouse);
+  // Released anywhere: a drag may end outside the canvas.
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, self, EM_TRUE, mouse);
+  emscripten_set_touchstart_callback(canvas_, self, EM_TRUE, touch);
+  emscripten_set_touchmove_callback(canvas_, self, EM_TRUE, touch);
+  emscripten_set_touchend_callback(canvas_, self, EM_TRUE, touch);
+  emscripten_set_touchcancel_callback(canvas_, self, EM_TRUE, touch);
 }
 
 glm::vec2 BrowserPointer::ToCanvas(long css_x, long css_y) const {

@@ -32,6 +32,8 @@ class BrowserPointer final : public PointerSource {
   std::optional<long> finger;
 
  private:
+  // Sets the canvas's mouse and touch handlers to this pointer's, or takes them away.
+  void Listen(bool on);
   glm::vec2 ToCanvas(long css_x, long css_y) const;
 
   const char* canvas_;
