@@ -58,10 +58,14 @@ class Node final : public Object {
   bool ActiveInHierarchy() const { return active_in_hierarchy_ && IsAlive(); }
   void SetActive(bool active);
 
-  glm::vec3 LocalPosition() const { return position_; }
+  const glm::vec3& LocalPosition() const { return position_; }
   // Inline: the game moves many nodes every frame.
   void SetLocalPosition(const glm::vec3& position) {
-    position_ = position;
+    // One float at a time: a caller that just changed one of them in place would otherwise
+    // have it read back in a wider load than it was stored with, which stalls.
+    position_.x = position.x;
+    position_.y = position.y;
+    position_.z = position.z;
     MarkTransformDirty();
     InterfaceChanged();  // the layout follows the position alone
   }

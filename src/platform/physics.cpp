@@ -38,6 +38,7 @@ Physics::Physics() {
 }
 
 void Physics::Step(World& world) {
+  if (axis_ != next_axis_) trigger_spans_changed_ = true;  // their reach is along the axis
   axis_ = next_axis_;
   UpdateSpans(max_sweep_speed * world.GetTime().delta_time);
   SortSpans();
@@ -53,6 +54,7 @@ void Physics::UpdateSpans(float reach) {
     Span& span = spans_[proxy.span];
     span.Set(proxy.now);  // standing still sweeps nothing
     span.flags = proxy.trigger ? kTrigger : 0;
+    if (proxy.trigger) trigger_spans_changed_ = true;
   }
   changed_.clear();
   triggers_changed_ = false;
@@ -69,6 +71,7 @@ inline void Physics::UpdateSpan(uint32_t slot, float reach) {
     if (proxy.span == kNone) return;
     // Sorted to the end, and dropped there.
     Span& span = spans_[proxy.span];
+    if (span.flags & kTrigger) trigger_spans_changed_ = true;
     for (float& low : span.min) low = kInfinity;
     span.flags = 0;
     span.proxy = kNone;
@@ -84,8 +87,10 @@ inline void Physics::UpdateSpan(uint32_t slot, float reach) {
     spans_.back().proxy = slot;
   }
   Span& span = spans_[proxy.span];
+  // A collider that stops being a trigger leaves their group.
+  if (span.flags & kTrigger) trigger_spans_changed_ = true;
   span.flags = static_cast<uint8_t>((proxy.trigger ? kTrigger : 0) | kChanged);
-  if (proxy.trigger) triggers_changed_ = true;
+  if (proxy.trigger) triggers_changed_ = trigger_spans_changed_ = true;
   if (proxy.moved) {
     Sweep(proxy, was_tracked, reach, span);
   } else {
@@ -144,9 +149,12 @@ void Physics::SortSpans() {
 
 void Physics::FindContacts() {
   met_.clear();
-  Bounds all{glm::vec3(kInfinity), glm::vec3(-kInfinity)};
-  Summarize(0, triggers_, all);
-  Summarize(triggers_, spans_.size(), all);
+  // The triggers mostly stand still: their summary stays until one of their spans changes.
+  if (trigger_spans_changed_) {
+    triggers_all_ = Summarize(0, triggers_, {glm::vec3(kInfinity), glm::vec3(-kInfinity)});
+    trigger_spans_changed_ = false;
+  }
+  const Bounds all = Summarize(triggers_, spans_.size(), triggers_all_);
   all_ = all;
   if (!spans_.empty()) next_axis_ = LongestAxis(all);
   // The axis as a constant: the walks below index the spans by it.
@@ -165,8 +173,8 @@ void Physics::FindContacts() {
   MergeContacts();
 }
 
-// Each span's reach, from the start of its group, and the box around them all.
-void Physics::Summarize(size_t begin, size_t end, Bounds& all) {
+// Each span's reach, from the start of its group, and `all` grown around their boxes.
+Bounds Physics::Summarize(size_t begin, size_t end, Bounds all) {
   const int axis = axis_;
   float reach = -kInfinity;
   for (size_t i = begin; i < end; ++i) {
@@ -178,6 +186,7 @@ void Physics::Summarize(size_t begin, size_t end, Bounds& all) {
       all.max[k] = std::max(all.max[k], span.max[k]);
     }
   }
+  return all;
 }
 
 template <int kAxis>
@@ -379,7 +388,10 @@ void Physics::Remove(Collider& collider) {
   SetLive(slot, false);
   const uint32_t span = proxies_[slot].span;
   if (span != kNone) {
-    if (spans_[span].flags & kTrigger) --triggers_;
+    if (spans_[span].flags & kTrigger) {
+      --triggers_;
+      trigger_spans_changed_ = true;
+    }
     spans_.erase(spans_.begin() + span);
     for (size_t k = span; k < spans_.size(); ++k) {
       if (spans_[k].proxy != kNone) proxies_[spans_[k].proxy].span = static_cast<uint32_t>(k);

@@ -154,7 +154,7 @@ class Physics {
   // Sweeps the order for pairs with a trigger and a change; fills in each span's reach and
   // the bounds of them all, and picks the next step's axis.
   void FindContacts();
-  void Summarize(size_t begin, size_t end, Bounds& all);
+  Bounds Summarize(size_t begin, size_t end, Bounds all);
   // Among the triggers, then between them and the others.
   template <int kAxis>
   void MeetAlong();
@@ -185,11 +185,13 @@ class Physics {
   std::vector<Contact> next_contacts_;
   std::vector<Meeting> met_;  // in the latest step
   std::vector<Entry> entering_;
-  size_t triggers_ = 0;            // spans_[0, triggers_) are triggers
-  bool triggers_changed_ = false;  // in the latest step
-  Bounds all_;                     // around every span's box
-  int axis_ = 1;                   // the order's axis
-  int next_axis_ = 1;              // the one along which the live colliders stretch furthest
+  size_t triggers_ = 0;                // spans_[0, triggers_) are triggers
+  bool triggers_changed_ = false;      // in the latest step
+  bool trigger_spans_changed_ = true;  // since their summary: triggers_all_ and reaches
+  Bounds triggers_all_;                // around every trigger span's box
+  Bounds all_;                         // around every span's box
+  int axis_ = 1;                       // the order's axis
+  int next_axis_ = 1;                  // the one along which the live colliders stretch furthest
   uint32_t next_id_ = 0;
 };
 
