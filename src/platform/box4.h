@@ -45,9 +45,7 @@ struct Box4 {
   Float4 max;
 
   // Touching faces count as overlapping, as in Bounds.
-  bool Overlaps(const Box4& other) const {
-    return All3((min <= other.max) & (other.min <= max));
-  }
+  bool Overlaps(const Box4& other) const { return All3((min <= other.max) & (other.min <= max)); }
   Bounds ToBounds() const { return {{min[0], min[1], min[2]}, {max[0], max[1], max[2]}}; }
 };
 

@@ -109,6 +109,7 @@ class Node final : public Object {
 
   [[noreturn]] void ThrowNoChild(int index) const;
   const glm::mat4& ComposeLocalToWorld() const;
+  void ComposeWithBasis() const;
   void AttachComponent(std::unique_ptr<Component> component, bool wants_update);
   void RefreshActive(bool parent_active);
   // A dirty node's descendants are all dirty too, so marking can stop at the first one.
