@@ -31,9 +31,9 @@ uint64_t KeyOf(uint32_t a, uint32_t b) {
 
 Physics::Physics() {
   proxies_.reserve(kReservedColliders);
+  queued_.Reserve(kReservedColliders);
+  changed_.Reserve(kReservedColliders);
   spans_.reserve(kReservedColliders);
-  queued_.reserve(kReservedColliders);
-  changed_.reserve(kReservedColliders);
   contacts_.reserve(kReservedContacts);
   next_contacts_.reserve(kReservedContacts);
   met_.reserve(kReservedContacts);
@@ -59,10 +59,10 @@ void Physics::UpdateSpans(float reach) {
     span.flags = proxy.trigger ? kTrigger : 0;
     if (proxy.trigger) trigger_spans_changed_ = true;
   }
-  changed_.clear();
+  changed_.Clear();
   triggers_changed_ = false;
   for (const uint32_t slot : queued_) UpdateSpan(slot, reach);
-  queued_.clear();
+  queued_.Clear();
 }
 
 // Inline in UpdateSpans(): it runs for each collider that changed, every step.
@@ -84,7 +84,7 @@ inline void Physics::UpdateSpan(uint32_t slot, float reach) {
   }
   proxy.tracked = true;
   proxy.changed = true;
-  changed_.push_back(slot);
+  changed_.Add(slot);
   if (proxy.span == kNone) {
     proxy.span = static_cast<uint32_t>(spans_.size());
     spans_.push_back(Span{});
@@ -395,6 +395,8 @@ void Physics::Add(Collider& collider) {
   proxy.id = collider.id_;
   proxy.trigger = collider.IsTrigger();
   proxies_.push_back(proxy);
+  queued_.Fit(proxies_.size());
+  changed_.Fit(proxies_.size());
 }
 
 void Physics::Remove(Collider& collider) {
@@ -411,27 +413,33 @@ void Physics::Remove(Collider& collider) {
       if (spans_[k].proxy != kNone) proxies_[spans_[k].proxy].span = static_cast<uint32_t>(k);
     }
   }
-  std::erase(queued_, slot);
-  std::erase(changed_, slot);
+  queued_.Erase(slot);
+  changed_.Erase(slot);
   const auto last = static_cast<uint32_t>(proxies_.size() - 1);
   if (slot != last) {
     Proxy& moved = proxies_[slot] = proxies_[last];
     moved.collider->slot_ = slot;
     if (moved.span != kNone) spans_[moved.span].proxy = slot;
-    Rename(queued_, last, slot);
-    Rename(changed_, last, slot);
+    queued_.Rename(last, slot);
+    changed_.Rename(last, slot);
     for (Contact& contact : contacts_) {
       if (contact.a == last) contact.a = slot;
       if (contact.b == last) contact.b = slot;
     }
   }
   proxies_.pop_back();
+  queued_.Fit(proxies_.size());
+  changed_.Fit(proxies_.size());
 }
 
-void Physics::Rename(std::vector<uint32_t>& slots, uint32_t from, uint32_t to) {
-  std::replace(slots.begin(), slots.end(), from, to);
+void Physics::SlotList::Erase(uint32_t slot) {
+  uint32_t* const last = slots_.data() + count_;
+  count_ = static_cast<size_t>(std::remove(slots_.data(), last, slot) - slots_.data());
 }
 
+void Physics::SlotList::Rename(uint32_t from, uint32_t to) {
+  std::replace(slots_.data(), slots_.data() + count_, from, to);
+}
 void Physics::SetLive(uint32_t slot, bool live) {
   Proxy& proxy = proxies_[slot];
   proxy.live = live;

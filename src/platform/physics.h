@@ -113,6 +113,23 @@ class Physics {
     const Proxy* proxy = nullptr;
     float distance = 0.0f;
   };
+  // Slots, each at most once: it keeps room for every collider as they join, so that adding
+  // one never allocates, nor needs the registers a reallocation would in the inline Queue().
+  class SlotList {
+   public:
+    void Reserve(size_t colliders) { slots_.reserve(colliders); }
+    void Fit(size_t colliders) { slots_.resize(colliders); }
+    void Add(uint32_t slot) { slots_[count_++] = slot; }
+    void Clear() { count_ = 0; }
+    void Erase(uint32_t slot);
+    void Rename(uint32_t from, uint32_t to);
+    const uint32_t* begin() const { return slots_.data(); }
+    const uint32_t* end() const { return slots_.data() + count_; }
+
+   private:
+    std::vector<uint32_t> slots_;
+    size_t count_ = 0;
+  };
   struct AxisRange {
     float bottom;
     float top;
@@ -134,7 +151,7 @@ class Physics {
   void Queue(Proxy& proxy, uint32_t slot) {
     if (proxy.queued) return;
     proxy.queued = true;
-    queued_.push_back(slot);
+    queued_.Add(slot);
   }
 
   // Narrows the spans of the previous step's changes back to where they stand, then brings
@@ -169,12 +186,11 @@ class Physics {
                       Nearest& nearest) const;
   void CastAlong(size_t begin, size_t end, const AxisRange& range, const glm::vec3& origin,
                  const glm::vec3& direction, const glm::vec3& inverse, Nearest& nearest) const;
-  static void Rename(std::vector<uint32_t>& slots, uint32_t from, uint32_t to);
 
   std::vector<Proxy> proxies_;
   std::vector<Span> spans_;
-  std::vector<uint32_t> queued_;   // slots changed since the latest step
-  std::vector<uint32_t> changed_;  // slots the latest step looked at again
+  SlotList queued_;                // changed since the latest step
+  SlotList changed_;               // the latest step looked at again
   std::vector<Contact> contacts_;  // touching at the latest step, by key
   std::vector<Contact> next_contacts_;
   std::vector<Meeting> met_;  // in the latest step
