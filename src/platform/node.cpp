@@ -91,11 +91,6 @@ void Node::MarkCleanTransformDirty() {
   transform_dirty_ = true;
   ++transform_version_;
   for (Collider* c = colliders_; c; c = c->next_on_node_) c->TransformChanged();
-  // Apart: most nodes that move are leaves, which then save and restore no registers.
-  if (!children_.empty()) MarkChildrenTransformDirty();
-}
-
-void Node::MarkChildrenTransformDirty() {
   for (const auto& child : children_) child->MarkTransformDirty();
 }
 

@@ -117,7 +117,6 @@ class Node final : public Object {
     if (!transform_dirty_) MarkCleanTransformDirty();
   }
   void MarkCleanTransformDirty();
-  void MarkChildrenTransformDirty();
   // The same for the basis. Only a change of rotation or scale dirties the bases below: a
   // node that only moved leaves its descendants' bases as they were.
   void MarkBasisDirty();
