@@ -205,6 +205,16 @@ Box4 Physics::Summarize(size_t begin, size_t end, Box4 all) {
   return all;
 }
 
+// Two spans whose sweeps meet, one a trigger and one changed since the previous step.
+// Inline in the walks: a step meets about as many pairs as colliders moved.
+inline void Physics::Meet(const Span& a, const Span& b) {
+  const Proxy& pa = proxies_[a.proxy];
+  const Proxy& pb = proxies_[b.proxy];
+  const bool in_order = pa.id < pb.id;
+  met_.push_back({{KeyOf(pa.id, pb.id), in_order ? a.proxy : b.proxy, in_order ? b.proxy : a.proxy},
+                  pa.now.Overlaps(pb.now)});
+}
+
 template <int kAxis>
 void Physics::MeetAlong() {
   if (triggers_changed_) {
@@ -249,15 +259,6 @@ inline void Physics::MeetFrom(const Span& span, size_t begin, size_t end) {
     if (!changed && !(other.flags & kChanged)) continue;
     if (span.box.Overlaps(other.box)) Meet(span, other);
   }
-}
-
-// Two spans whose sweeps meet, one a trigger and one changed since the previous step.
-void Physics::Meet(const Span& a, const Span& b) {
-  const Proxy& pa = proxies_[a.proxy];
-  const Proxy& pb = proxies_[b.proxy];
-  const bool in_order = pa.id < pb.id;
-  met_.push_back({{KeyOf(pa.id, pb.id), in_order ? a.proxy : b.proxy, in_order ? b.proxy : a.proxy},
-                  pa.now.Overlaps(pb.now)});
 }
 
 // One walk along the previous contacts and the pairs met, both by key: a met pair that was
