@@ -89,7 +89,6 @@ void Node::SetLocalScale(const glm::vec3& scale) {
 
 void Node::MarkCleanTransformDirty() {
   transform_dirty_ = true;
-  ++transform_version_;
   for (Collider* c = colliders_; c; c = c->next_on_node_) c->TransformChanged();
   for (const auto& child : children_) child->MarkTransformDirty();
 }

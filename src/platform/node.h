@@ -77,9 +77,6 @@ class Node final : public Object {
   const glm::mat4& LocalToWorld() const {
     return transform_dirty_ ? ComposeLocalToWorld() : local_to_world_;
   }
-  // Changes whenever the world transform may have changed, so that what is derived from
-  // it can be kept until then.
-  uint32_t TransformVersion() const { return transform_version_; }
   // Changes whenever LocalToWorld() works out its first three columns (rotation and scale)
   // again; read it after LocalToWorld().
   uint32_t BasisVersion() const { return basis_version_; }
@@ -141,7 +138,6 @@ class Node final : public Object {
   mutable glm::mat4 local_to_world_{1.0f};
   mutable bool transform_dirty_ = true;
   mutable bool basis_dirty_ = true;  // its or an ancestor's rotation or scale changed
-  uint32_t transform_version_ = 0;
   mutable uint32_t basis_version_ = 0;
   bool active_self_ = true;
   bool active_in_hierarchy_;
