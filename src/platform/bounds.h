@@ -13,14 +13,10 @@ struct Bounds {
   glm::vec3 min{0.0f};
   glm::vec3 max{0.0f};
 
-  glm::vec3 Center() const { return (min + max) * 0.5f; }
   // Touching faces count as overlapping.
   bool Overlaps(const Bounds& other) const {
     return glm::all(glm::lessThanEqual(min, other.max)) &&
            glm::all(glm::lessThanEqual(other.min, max));
-  }
-  Bounds Union(const Bounds& other) const {
-    return {glm::min(min, other.min), glm::max(max, other.max)};
   }
   // 1 / direction on each axis, infinite where the direction is 0: a ray direction
   // prepared once for many boxes.

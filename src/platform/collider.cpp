@@ -32,28 +32,12 @@ void Collider::SetTrigger(bool trigger) {
 }
 
 void Collider::ShapeChanged() {
-  bounds_known_ = false;
   reach_known_ = false;
   TransformChanged();
 }
 
 void Collider::Destroyed() {
   if (physics_) physics_->SetLive(slot_, false);
-}
-
-void Collider::MeasureBounds(const Node& node) const {
-  const glm::mat4& m = node.LocalToWorld();
-  if (!reach_known_ || node.BasisVersion() != reach_version_) MeasureReach(m);
-  // Axis by axis, in plain floats that the compiler keeps in registers: the centre as
-  // m * vec4(center_, 1) sums it.
-  for (int i = 0; i < 3; ++i) {
-    const float middle =
-        (m[0][i] * center_.x + m[1][i] * center_.y) + (m[2][i] * center_.z + m[3][i]);
-    bounds_.min[i] = middle - reach_[i];
-    bounds_.max[i] = middle + reach_[i];
-  }
-  bounds_version_ = node.TransformVersion();
-  bounds_known_ = true;
 }
 
 // Each world axis gathers the projected half-extents of the three box axes.
@@ -63,6 +47,7 @@ void Collider::MeasureReach(const glm::mat4& m) const {
     reach_[i] =
         std::abs(m[0][i]) * half.x + std::abs(m[1][i]) * half.y + std::abs(m[2][i]) * half.z;
   }
+  reach_[3] = 0.0f;
   reach_version_ = GetNode().BasisVersion();
   reach_known_ = true;
 }

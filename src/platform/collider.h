@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/bounds.h"
+#include "platform/box4.h"
 #include "platform/component.h"
 #include "platform/node.h"
 #include "platform/physics.h"
@@ -26,13 +27,8 @@ class Collider final : public Component {
   bool IsTrigger() const { return is_trigger_; }
   void SetTrigger(bool trigger);
 
-  // The world-space box around the transformed collider, as it stands now. Inline and
-  // kept while nothing changes: the physics asks for it on every collider, every step.
-  const Bounds& WorldBounds() const {
-    const Node& node = GetNode();
-    if (!bounds_known_ || node.TransformVersion() != bounds_version_) MeasureBounds(node);
-    return bounds_;
-  }
+  // The world-space box around the transformed collider, as it stands now.
+  Bounds WorldBounds() const { return WorldBox().ToBounds(); }
 
  private:
   friend class Node;
@@ -52,19 +48,24 @@ class Collider final : public Component {
   }
   void Destroyed();
   void ShapeChanged();
-  void MeasureBounds(const Node& node) const;
+  // WorldBounds() in the physics' form. Inline: the physics measures every collider that
+  // moved, every step. The centre as m * vec4(center_, 1) sums it.
+  Box4 WorldBox() const {
+    const Node& node = GetNode();
+    const glm::mat4& m = node.LocalToWorld();
+    if (!reach_known_ || node.BasisVersion() != reach_version_) MeasureReach(m);
+    const Float4 middle = (Load4(m[0]) * center_.x + Load4(m[1]) * center_.y) +
+                          (Load4(m[2]) * center_.z + Load4(m[3]));
+    return {middle - reach_, middle + reach_};
+  }
   void MeasureReach(const glm::mat4& m) const;
 
   glm::vec3 center_{0.0f};
   glm::vec3 size_{1.0f};
   bool is_trigger_ = false;
-  // WorldBounds() as it was for this transform version and shape.
-  mutable Bounds bounds_;
-  mutable uint32_t bounds_version_ = 0;
-  mutable bool bounds_known_ = false;
   // The half-extents of the world box, for this basis version and shape: a node that only
   // moved keeps them.
-  mutable glm::vec3 reach_{0.0f};
+  mutable Float4 reach_{};
   mutable uint32_t reach_version_ = 0;
   mutable bool reach_known_ = false;
   uint32_t id_ = 0;                   // order of joining; orders pairs and ties

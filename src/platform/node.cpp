@@ -1,7 +1,9 @@
 #include "platform/node.h"
 
 #include <algorithm>
+#include <cstring>
 
+#include "platform/box4.h"
 #include "platform/collider.h"
 #include "platform/interface_system.h"
 #include "platform/world.h"
@@ -87,7 +89,6 @@ void Node::SetLocalScale(const glm::vec3& scale) {
 
 void Node::MarkCleanTransformDirty() {
   transform_dirty_ = true;
-  ++transform_version_;
   for (Collider* c = colliders_; c; c = c->next_on_node_) c->TransformChanged();
   for (const auto& child : children_) child->MarkTransformDirty();
 }
@@ -98,24 +99,45 @@ void Node::MarkBasisDirty() {
   for (const auto& child : children_) child->MarkBasisDirty();
 }
 
+namespace {
+
+// m * v, summed in the order glm's product sums it, so that it comes out the same to the bit.
+glm::vec4 Transform(const glm::mat4& m, const glm::vec4& v) {
+  const Float4 sum =
+      ((Load4(m[0]) * v.x + Load4(m[1]) * v.y) + Load4(m[2]) * v.z) + Load4(m[3]) * v.w;
+  glm::vec4 out;
+  std::memcpy(&out, &sum, sizeof out);
+  return out;
+}
+
+}  // namespace
+
+// Kept short: most nodes that move only moved, and the rest is in ComposeWithBasis().
 const glm::mat4& Node::ComposeLocalToWorld() const {
   if (basis_dirty_) {
-    const glm::mat3 r = glm::mat3_cast(rotation_);
-    const glm::mat4 local(glm::vec4(r[0] * scale_.x, 0.0f), glm::vec4(r[1] * scale_.y, 0.0f),
-                          glm::vec4(r[2] * scale_.z, 0.0f), glm::vec4(position_, 1.0f));
-    local_to_world_ = parent_ ? parent_->LocalToWorld() * local : local;
-    basis_dirty_ = false;
-    ++basis_version_;
+    ComposeWithBasis();
   } else if (parent_) {
-    // Only the position moved: the last column of the product above, summed in its order
-    // so that it comes out the same to the bit.
-    const glm::mat4& p = parent_->LocalToWorld();
-    local_to_world_[3] = p[0] * position_.x + p[1] * position_.y + p[2] * position_.z + p[3];
+    // Only the position moved: the last column of the product ComposeWithBasis() makes.
+    local_to_world_[3] = Transform(parent_->LocalToWorld(), glm::vec4(position_, 1.0f));
   } else {
     local_to_world_[3] = glm::vec4(position_, 1.0f);
   }
   transform_dirty_ = false;
   return local_to_world_;
+}
+
+void Node::ComposeWithBasis() const {
+  const glm::mat3 r = glm::mat3_cast(rotation_);
+  const glm::mat4 local(glm::vec4(r[0] * scale_.x, 0.0f), glm::vec4(r[1] * scale_.y, 0.0f),
+                        glm::vec4(r[2] * scale_.z, 0.0f), glm::vec4(position_, 1.0f));
+  if (parent_) {
+    const glm::mat4& p = parent_->LocalToWorld();
+    for (int i = 0; i < 4; ++i) local_to_world_[i] = Transform(p, local[i]);
+  } else {
+    local_to_world_ = local;
+  }
+  basis_dirty_ = false;
+  ++basis_version_;
 }
 
 void Node::AttachComponent(std::unique_ptr<Component> component, bool wants_update) {

@@ -58,10 +58,14 @@ class Node final : public Object {
   bool ActiveInHierarchy() const { return active_in_hierarchy_ && IsAlive(); }
   void SetActive(bool active);
 
-  glm::vec3 LocalPosition() const { return position_; }
+  const glm::vec3& LocalPosition() const { return position_; }
   // Inline: the game moves many nodes every frame.
   void SetLocalPosition(const glm::vec3& position) {
-    position_ = position;
+    // One float at a time: a caller that just changed one of them in place would otherwise
+    // have it read back in a wider load than it was stored with, which stalls.
+    position_.x = position.x;
+    position_.y = position.y;
+    position_.z = position.z;
     MarkTransformDirty();
     InterfaceChanged();  // the layout follows the position alone
   }
@@ -73,9 +77,6 @@ class Node final : public Object {
   const glm::mat4& LocalToWorld() const {
     return transform_dirty_ ? ComposeLocalToWorld() : local_to_world_;
   }
-  // Changes whenever the world transform may have changed, so that what is derived from
-  // it can be kept until then.
-  uint32_t TransformVersion() const { return transform_version_; }
   // Changes whenever LocalToWorld() works out its first three columns (rotation and scale)
   // again; read it after LocalToWorld().
   uint32_t BasisVersion() const { return basis_version_; }
@@ -105,6 +106,7 @@ class Node final : public Object {
 
   [[noreturn]] void ThrowNoChild(int index) const;
   const glm::mat4& ComposeLocalToWorld() const;
+  void ComposeWithBasis() const;
   void AttachComponent(std::unique_ptr<Component> component, bool wants_update);
   void RefreshActive(bool parent_active);
   // A dirty node's descendants are all dirty too, so marking can stop at the first one.
@@ -136,7 +138,6 @@ class Node final : public Object {
   mutable glm::mat4 local_to_world_{1.0f};
   mutable bool transform_dirty_ = true;
   mutable bool basis_dirty_ = true;  // its or an ancestor's rotation or scale changed
-  uint32_t transform_version_ = 0;
   mutable uint32_t basis_version_ = 0;
   bool active_self_ = true;
   bool active_in_hierarchy_;

@@ -13,11 +13,14 @@ namespace {
 
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
+constexpr Box4 kEmpty{{kInfinity, kInfinity, kInfinity, kInfinity},
+                      {-kInfinity, -kInfinity, -kInfinity, -kInfinity}};
+
 // The axis along which the box is longest.
-int LongestAxis(const Bounds& box) {
-  const glm::vec3 size = box.max - box.min;
-  if (size.x >= size.y && size.x >= size.z) return 0;
-  return size.y >= size.z ? 1 : 2;
+int LongestAxis(const Box4& box) {
+  const Float4 size = box.max - box.min;
+  if (size[0] >= size[1] && size[0] >= size[2]) return 0;
+  return size[1] >= size[2] ? 1 : 2;
 }
 
 uint64_t KeyOf(uint32_t a, uint32_t b) {
@@ -28,9 +31,9 @@ uint64_t KeyOf(uint32_t a, uint32_t b) {
 
 Physics::Physics() {
   proxies_.reserve(kReservedColliders);
+  queued_.Reserve(kReservedColliders);
+  changed_.Reserve(kReservedColliders);
   spans_.reserve(kReservedColliders);
-  queued_.reserve(kReservedColliders);
-  changed_.reserve(kReservedColliders);
   contacts_.reserve(kReservedContacts);
   next_contacts_.reserve(kReservedContacts);
   met_.reserve(kReservedContacts);
@@ -38,6 +41,7 @@ Physics::Physics() {
 }
 
 void Physics::Step(World& world) {
+  if (axis_ != next_axis_) trigger_spans_changed_ = true;  // their reach is along the axis
   axis_ = next_axis_;
   UpdateSpans(max_sweep_speed * world.GetTime().delta_time);
   SortSpans();
@@ -51,13 +55,14 @@ void Physics::UpdateSpans(float reach) {
     proxy.changed = false;
     if (proxy.queued) continue;  // brought in below
     Span& span = spans_[proxy.span];
-    span.Set(proxy.now);  // standing still sweeps nothing
+    span.box = proxy.now;  // standing still sweeps nothing
     span.flags = proxy.trigger ? kTrigger : 0;
+    if (proxy.trigger) trigger_spans_changed_ = true;
   }
-  changed_.clear();
+  changed_.Clear();
   triggers_changed_ = false;
   for (const uint32_t slot : queued_) UpdateSpan(slot, reach);
-  queued_.clear();
+  queued_.Clear();
 }
 
 // Inline in UpdateSpans(): it runs for each collider that changed, every step.
@@ -69,7 +74,9 @@ inline void Physics::UpdateSpan(uint32_t slot, float reach) {
     if (proxy.span == kNone) return;
     // Sorted to the end, and dropped there.
     Span& span = spans_[proxy.span];
-    for (float& low : span.min) low = kInfinity;
+    if (span.flags & kTrigger) trigger_spans_changed_ = true;
+    regroup_ = true;
+    span.box.min = kEmpty.min;
     span.flags = 0;
     span.proxy = kNone;
     proxy.span = kNone;
@@ -77,76 +84,95 @@ inline void Physics::UpdateSpan(uint32_t slot, float reach) {
   }
   proxy.tracked = true;
   proxy.changed = true;
-  changed_.push_back(slot);
+  changed_.Add(slot);
   if (proxy.span == kNone) {
     proxy.span = static_cast<uint32_t>(spans_.size());
-    spans_.push_back({});
+    spans_.push_back(Span{});
     spans_.back().proxy = slot;
+    regroup_ = true;
   }
   Span& span = spans_[proxy.span];
+  const bool was_trigger = span.flags & kTrigger;
+  // A collider that stops being a trigger leaves their group.
+  if (was_trigger) trigger_spans_changed_ = true;
+  if (was_trigger != proxy.trigger) regroup_ = true;
   span.flags = static_cast<uint8_t>((proxy.trigger ? kTrigger : 0) | kChanged);
-  if (proxy.trigger) triggers_changed_ = true;
+  if (proxy.trigger) triggers_changed_ = trigger_spans_changed_ = true;
   if (proxy.moved) {
     Sweep(proxy, was_tracked, reach, span);
   } else {
-    span.Set(proxy.now);  // standing still sweeps nothing
+    span.box = proxy.now;  // standing still sweeps nothing
   }
 }
 
 // Measures the proxy again; its span gets what it swept from where it stood, unless it
-// jumped. In plain floats, summed in the same order as the vector code it replaces. Inline:
-// about 17 colliders move every step, and the call cost a fifth of its work.
+// jumped. Inline: about 17 colliders move every step, and the call cost a fifth of its work.
 inline void Physics::Sweep(Proxy& proxy, bool tracked, float reach, Span& span) {
-  const Bounds& now = proxy.collider->WorldBounds();
-  Bounds& was = proxy.now;
+  const Box4 now = proxy.collider->WorldBox();
+  Box4& was = proxy.now;
   // Twice the move of the centre against twice the reach: no square root, no halving.
-  float moved[3];
-  for (int k = 0; k < 3; ++k) moved[k] = (now.min[k] + now.max[k]) - (was.min[k] + was.max[k]);
+  const Float4 moved = (now.min + now.max) - (was.min + was.max);
   const float squared = (moved[0] * moved[0] + moved[1] * moved[1]) + moved[2] * moved[2];
   const bool walked = tracked && squared <= 4.0f * reach * reach;
-  for (int k = 0; k < 3; ++k) {
-    span.min[k] = walked ? std::min(now.min[k], was.min[k]) : now.min[k];
-    span.max[k] = walked ? std::max(now.max[k], was.max[k]) : now.max[k];
-  }
+  span.box = walked ? Box4{Min4(now.min, was.min), Max4(now.max, was.max)} : now;
   was = now;
   proxy.moved = false;
 }
 
 // Insertion sort: the order changes little from one step to the next, so this is close to
 // one pass, and it allocates nothing. A span out of order moves down in one block move, as a
-// bullet sent back to the bottom does; the places are written back once at the end.
-void Physics::SortSpans() {
-  const int axis = axis_;
-  const auto before = [axis](const Span& a, const Span& b) {
-    const bool a_trigger = a.flags & kTrigger;
-    if (a_trigger != static_cast<bool>(b.flags & kTrigger)) return a_trigger;
-    return a.min[axis] < b.min[axis];
-  };
-  size_t first_moved = spans_.size();
-  for (size_t i = 1; i < spans_.size(); ++i) {
+// bullet sent back to the bottom does. Returns the first place that changed.
+template <class Before>
+size_t Physics::InsertionSort(size_t begin, size_t end, Before before) {
+  size_t first_moved = end;
+  const auto first = spans_.begin() + static_cast<std::ptrdiff_t>(begin);
+  for (size_t i = begin + 1; i < end; ++i) {
     if (!before(spans_[i], spans_[i - 1])) continue;
     const Span moving = spans_[i];
-    const auto end = spans_.begin() + static_cast<std::ptrdiff_t>(i);
-    const auto place = std::upper_bound(spans_.begin(), end, moving, before);
-    std::copy_backward(place, end, end + 1);
+    const auto at = spans_.begin() + static_cast<std::ptrdiff_t>(i);
+    const auto place = std::upper_bound(first, at, moving, before);
+    std::copy_backward(place, at, at + 1);
     *place = moving;
     first_moved = std::min(first_moved, static_cast<size_t>(place - spans_.begin()));
   }
-  while (!spans_.empty() && spans_.back().proxy == kNone) spans_.pop_back();
+  return first_moved;
+}
+
+// Each group on its own while no span joined, left or changed group; the places are
+// written back once at the end.
+void Physics::SortSpans() {
+  const int axis = axis_;
+  size_t first_moved = 0;
+  if (regroup_) {
+    first_moved = InsertionSort(0, spans_.size(), [axis](const Span& a, const Span& b) {
+      const bool a_trigger = a.flags & kTrigger;
+      if (a_trigger != static_cast<bool>(b.flags & kTrigger)) return a_trigger;
+      return a.Min(axis) < b.Min(axis);
+    });
+    while (!spans_.empty() && spans_.back().proxy == kNone) spans_.pop_back();
+    triggers_ = static_cast<size_t>(
+        std::partition_point(spans_.begin(), spans_.end(),
+                             [](const Span& span) { return span.flags & kTrigger; }) -
+        spans_.begin());
+    regroup_ = false;
+  } else {
+    const auto lower = [axis](const Span& a, const Span& b) { return a.Min(axis) < b.Min(axis); };
+    first_moved = std::min(InsertionSort(0, triggers_, lower),
+                           InsertionSort(triggers_, spans_.size(), lower));
+  }
   for (size_t k = first_moved; k < spans_.size(); ++k) {
     proxies_[spans_[k].proxy].span = static_cast<uint32_t>(k);
   }
-  triggers_ = static_cast<size_t>(
-      std::partition_point(spans_.begin(), spans_.end(),
-                           [](const Span& span) { return span.flags & kTrigger; }) -
-      spans_.begin());
 }
 
 void Physics::FindContacts() {
   met_.clear();
-  Bounds all{glm::vec3(kInfinity), glm::vec3(-kInfinity)};
-  Summarize(0, triggers_, all);
-  Summarize(triggers_, spans_.size(), all);
+  // The triggers mostly stand still: their summary stays until one of their spans changes.
+  if (trigger_spans_changed_) {
+    triggers_all_ = Summarize(0, triggers_, kEmpty);
+    trigger_spans_changed_ = false;
+  }
+  const Box4 all = Summarize(triggers_, spans_.size(), triggers_all_);
   all_ = all;
   if (!spans_.empty()) next_axis_ = LongestAxis(all);
   // The axis as a constant: the walks below index the spans by it.
@@ -165,19 +191,28 @@ void Physics::FindContacts() {
   MergeContacts();
 }
 
-// Each span's reach, from the start of its group, and the box around them all.
-void Physics::Summarize(size_t begin, size_t end, Bounds& all) {
+// Each span's reach, from the start of its group, and `all` grown around their boxes.
+Box4 Physics::Summarize(size_t begin, size_t end, Box4 all) {
   const int axis = axis_;
   float reach = -kInfinity;
   for (size_t i = begin; i < end; ++i) {
     Span& span = spans_[i];
-    reach = std::max(reach, span.max[axis]);
+    reach = std::max(reach, span.Max(axis));
     span.reach = reach;
-    for (int k = 0; k < 3; ++k) {
-      all.min[k] = std::min(all.min[k], span.min[k]);
-      all.max[k] = std::max(all.max[k], span.max[k]);
-    }
+    all.min = Min4(all.min, span.box.min);
+    all.max = Max4(all.max, span.box.max);
   }
+  return all;
+}
+
+// Two spans whose sweeps meet, one a trigger and one changed since the previous step.
+// Inline in the walks: a step meets about as many pairs as colliders moved.
+inline void Physics::Meet(const Span& a, const Span& b) {
+  const Proxy& pa = proxies_[a.proxy];
+  const Proxy& pb = proxies_[b.proxy];
+  const bool in_order = pa.id < pb.id;
+  met_.push_back({{KeyOf(pa.id, pb.id), in_order ? a.proxy : b.proxy, in_order ? b.proxy : a.proxy},
+                  pa.now.Overlaps(pb.now)});
 }
 
 template <int kAxis>
@@ -197,7 +232,7 @@ void Physics::MeetTriggersAndPlains() {
   size_t trigger = 0;
   size_t plain = triggers_;
   while (trigger < triggers_ && plain < count) {
-    if (spans_[trigger].min[kAxis] <= spans_[plain].min[kAxis]) {
+    if (spans_[trigger].Min(kAxis) <= spans_[plain].Min(kAxis)) {
       MeetFrom<kAxis>(spans_[trigger], plain, count);
       ++trigger;
     } else {
@@ -211,30 +246,19 @@ void Physics::MeetTriggersAndPlains() {
 }
 
 // `span` against spans_[begin, end) that start between its bottom and its top, so that
-// they overlap on the axis: only the other two axes are left to compare. Inline: a step
+// they overlap on the axis (compared again with the other two, at no cost). Inline: a step
 // calls it for most spans, and most walks are short.
 template <int kAxis>
 inline void Physics::MeetFrom(const Span& span, size_t begin, size_t end) {
-  constexpr int kSecond = (kAxis + 1) % 3;
-  constexpr int kThird = (kAxis + 2) % 3;
-  const float top = span.max[kAxis];
+  const float top = span.Max(kAxis);
   const bool changed = span.flags & kChanged;
   // Meet() adds contacts, never spans: these stay where they are.
   const Span* const spans = spans_.data();
-  for (size_t k = begin; k < end && spans[k].min[kAxis] <= top; ++k) {
+  for (size_t k = begin; k < end && spans[k].Min(kAxis) <= top; ++k) {
     const Span& other = spans[k];
     if (!changed && !(other.flags & kChanged)) continue;
-    if (span.OverlapsOn(kSecond, other) && span.OverlapsOn(kThird, other)) Meet(span, other);
+    if (span.box.Overlaps(other.box)) Meet(span, other);
   }
-}
-
-// Two spans whose sweeps meet, one a trigger and one changed since the previous step.
-void Physics::Meet(const Span& a, const Span& b) {
-  const Proxy& pa = proxies_[a.proxy];
-  const Proxy& pb = proxies_[b.proxy];
-  const bool in_order = pa.id < pb.id;
-  met_.push_back({{KeyOf(pa.id, pb.id), in_order ? a.proxy : b.proxy, in_order ? b.proxy : a.proxy},
-                  pa.now.Overlaps(pb.now)});
 }
 
 // One walk along the previous contacts and the pairs met, both by key: a met pair that was
@@ -286,8 +310,8 @@ void Physics::Notify(World& world, Collider& self, Collider& other) {
   }
 }
 
-const Bounds& Physics::BoundsNow(const Proxy& proxy) const {
-  return proxy.moved ? proxy.collider->WorldBounds() : proxy.now;
+Box4 Physics::BoxNow(const Proxy& proxy) const {
+  return proxy.moved ? proxy.collider->WorldBox() : proxy.now;
 }
 
 std::optional<RaycastHit> Physics::Raycast(const Ray& ray) const {
@@ -299,7 +323,7 @@ std::optional<RaycastHit> Physics::Raycast(const Ray& ray) const {
   // What changed since the latest step may stand elsewhere than its span says.
   for (const uint32_t slot : queued_) {
     const Proxy& proxy = proxies_[slot];
-    if (proxy.live) Consider(proxy, BoundsNow(proxy), ray.origin, inverse, nearest);
+    if (proxy.live) Consider(proxy, BoxNow(proxy), ray.origin, inverse, nearest);
   }
   CastAlongSpans(ray.origin, direction, inverse, nearest);
   if (!nearest.proxy) return std::nullopt;
@@ -308,9 +332,9 @@ std::optional<RaycastHit> Physics::Raycast(const Ray& ray) const {
                     nearest.distance};
 }
 
-void Physics::Consider(const Proxy& proxy, const Bounds& box, const glm::vec3& origin,
+void Physics::Consider(const Proxy& proxy, const Box4& box, const glm::vec3& origin,
                        const glm::vec3& inverse, Nearest& nearest) const {
-  const std::optional<float> distance = box.EntryDistance(origin, inverse);
+  const std::optional<float> distance = box.ToBounds().EntryDistance(origin, inverse);
   if (!distance) return;
   // Equal distances go to the collider that joined first.
   if (nearest.proxy && (*distance > nearest.distance ||
@@ -330,7 +354,7 @@ void Physics::Consider(const Proxy& proxy, const Bounds& box, const glm::vec3& o
 void Physics::CastAlongSpans(const glm::vec3& origin, const glm::vec3& direction,
                              const glm::vec3& inverse, Nearest& nearest) const {
   if (spans_.empty()) return;
-  const std::optional<Bounds::Crossing> crossing = all_.Cross(origin, inverse);
+  const std::optional<Bounds::Crossing> crossing = all_.ToBounds().Cross(origin, inverse);
   if (!crossing) return;
   const int axis = axis_;
   const float from = origin[axis] + direction[axis] * crossing->near;
@@ -349,7 +373,7 @@ void Physics::CastAlong(size_t begin, size_t end, const AxisRange& range, const 
   const auto first = spans_.begin() + static_cast<std::ptrdiff_t>(begin);
   const auto above =
       std::upper_bound(first, spans_.begin() + static_cast<std::ptrdiff_t>(end), range.top,
-                       [axis](float a, const Span& s) { return a < s.min[axis]; });
+                       [axis](float a, const Span& s) { return a < s.Min(axis); });
   for (auto i = static_cast<size_t>(above - spans_.begin()); i-- > begin;) {
     const Span& span = spans_[i];
     float low = range.bottom;
@@ -357,7 +381,7 @@ void Physics::CastAlong(size_t begin, size_t end, const AxisRange& range, const 
       low = std::max(low, origin[axis] + direction[axis] * nearest.distance - range.slack);
     }
     if (span.reach < low) return;
-    if (span.max[axis] < low) continue;
+    if (span.Max(axis) < low) continue;
     const Proxy& proxy = proxies_[span.proxy];
     // Live unless queued: leaving queues it.
     if (!proxy.queued) Consider(proxy, proxy.now, origin, inverse, nearest);
@@ -372,6 +396,8 @@ void Physics::Add(Collider& collider) {
   proxy.id = collider.id_;
   proxy.trigger = collider.IsTrigger();
   proxies_.push_back(proxy);
+  queued_.Fit(proxies_.size());
+  changed_.Fit(proxies_.size());
 }
 
 void Physics::Remove(Collider& collider) {
@@ -379,33 +405,42 @@ void Physics::Remove(Collider& collider) {
   SetLive(slot, false);
   const uint32_t span = proxies_[slot].span;
   if (span != kNone) {
-    if (spans_[span].flags & kTrigger) --triggers_;
+    if (spans_[span].flags & kTrigger) {
+      --triggers_;
+      trigger_spans_changed_ = true;
+    }
     spans_.erase(spans_.begin() + span);
     for (size_t k = span; k < spans_.size(); ++k) {
       if (spans_[k].proxy != kNone) proxies_[spans_[k].proxy].span = static_cast<uint32_t>(k);
     }
   }
-  std::erase(queued_, slot);
-  std::erase(changed_, slot);
+  queued_.Erase(slot);
+  changed_.Erase(slot);
   const auto last = static_cast<uint32_t>(proxies_.size() - 1);
   if (slot != last) {
     Proxy& moved = proxies_[slot] = proxies_[last];
     moved.collider->slot_ = slot;
     if (moved.span != kNone) spans_[moved.span].proxy = slot;
-    Rename(queued_, last, slot);
-    Rename(changed_, last, slot);
+    queued_.Rename(last, slot);
+    changed_.Rename(last, slot);
     for (Contact& contact : contacts_) {
       if (contact.a == last) contact.a = slot;
       if (contact.b == last) contact.b = slot;
     }
   }
   proxies_.pop_back();
+  queued_.Fit(proxies_.size());
+  changed_.Fit(proxies_.size());
 }
 
-void Physics::Rename(std::vector<uint32_t>& slots, uint32_t from, uint32_t to) {
-  std::replace(slots.begin(), slots.end(), from, to);
+void Physics::SlotList::Erase(uint32_t slot) {
+  uint32_t* const last = slots_.data() + count_;
+  count_ = static_cast<size_t>(std::remove(slots_.data(), last, slot) - slots_.data());
 }
 
+void Physics::SlotList::Rename(uint32_t from, uint32_t to) {
+  std::replace(slots_.data(), slots_.data() + count_, from, to);
+}
 void Physics::SetLive(uint32_t slot, bool live) {
   Proxy& proxy = proxies_[slot];
   proxy.live = live;

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "platform/bounds.h"
+#include "platform/box4.h"
 #include "platform/ray.h"
 
 namespace sky {
@@ -69,7 +70,7 @@ class Physics {
 
   // A collider as the physics knows it, by its slot; removal moves the last one into the gap.
   struct Proxy {
-    Bounds now;  // where it stood when last measured
+    Box4 now;  // where it stood when last measured
     Collider* collider = nullptr;
     uint32_t id = 0;        // the collider's join id
     uint32_t span = kNone;  // its place in spans_, while it is there
@@ -81,25 +82,16 @@ class Physics {
     bool changed = false;  // in changed_: the latest step looked at its pairs again
   };
   // The live colliders of the latest step: the triggers, then the others, each group in the
-  // order of min[axis_]. Each carries its whole box, as plain arrays that an axis picks from
-  // at run time, so that the pair test reads nothing else.
+  // order of box.min[axis_]. Each carries its whole box, so that the pair test reads nothing
+  // else.
   struct Span {
-    float min[3];  // the box it swept in the latest step
-    float max[3];
-    float reach;     // the largest max[axis_] of this span and those before it in its group
+    Box4 box;        // what it swept in the latest step
+    float reach;     // the largest box.max[axis_] of this span and those before it in its group
     uint32_t proxy;  // kNone once it has left, until the sort moves it to the end
     uint8_t flags;
 
-    void Set(const Bounds& box) {
-      for (int i = 0; i < 3; ++i) {
-        min[i] = box.min[i];
-        max[i] = box.max[i];
-      }
-    }
-    // As Bounds::Overlaps on one axis.
-    bool OverlapsOn(int axis, const Span& other) const {
-      return min[axis] <= other.max[axis] && other.min[axis] <= max[axis];
-    }
+    float Min(int axis) const { return box.min[axis]; }
+    float Max(int axis) const { return box.max[axis]; }
   };
   static constexpr uint8_t kTrigger = 1;
   static constexpr uint8_t kChanged = 2;
@@ -120,6 +112,23 @@ class Physics {
   struct Nearest {
     const Proxy* proxy = nullptr;
     float distance = 0.0f;
+  };
+  // Slots, each at most once: it keeps room for every collider as they join, so that adding
+  // one never allocates, nor needs the registers a reallocation would in the inline Queue().
+  class SlotList {
+   public:
+    void Reserve(size_t colliders) { slots_.reserve(colliders); }
+    void Fit(size_t colliders) { slots_.resize(colliders); }
+    void Add(uint32_t slot) { slots_[count_++] = slot; }
+    void Clear() { count_ = 0; }
+    void Erase(uint32_t slot);
+    void Rename(uint32_t from, uint32_t to);
+    const uint32_t* begin() const { return slots_.data(); }
+    const uint32_t* end() const { return slots_.data() + count_; }
+
+   private:
+    std::vector<uint32_t> slots_;
+    size_t count_ = 0;
   };
   struct AxisRange {
     float bottom;
@@ -142,7 +151,7 @@ class Physics {
   void Queue(Proxy& proxy, uint32_t slot) {
     if (proxy.queued) return;
     proxy.queued = true;
-    queued_.push_back(slot);
+    queued_.Add(slot);
   }
 
   // Narrows the spans of the previous step's changes back to where they stand, then brings
@@ -150,11 +159,13 @@ class Physics {
   void UpdateSpans(float reach);
   void UpdateSpan(uint32_t slot, float reach);
   static void Sweep(Proxy& proxy, bool tracked, float reach, Span& span);
+  template <class Before>
+  size_t InsertionSort(size_t begin, size_t end, Before before);
   void SortSpans();
   // Sweeps the order for pairs with a trigger and a change; fills in each span's reach and
   // the bounds of them all, and picks the next step's axis.
   void FindContacts();
-  void Summarize(size_t begin, size_t end, Bounds& all);
+  Box4 Summarize(size_t begin, size_t end, Box4 all);
   // Among the triggers, then between them and the others.
   template <int kAxis>
   void MeetAlong();
@@ -167,29 +178,31 @@ class Physics {
   void Deliver(World& world);
   static void Notify(World& world, Collider& self, Collider& other);
   // The box of a proxy as it stands now, measured again if it moved since.
-  const Bounds& BoundsNow(const Proxy& proxy) const;
-  void Consider(const Proxy& proxy, const Bounds& box, const glm::vec3& origin,
+  Box4 BoxNow(const Proxy& proxy) const;
+  void Consider(const Proxy& proxy, const Box4& box, const glm::vec3& origin,
                 const glm::vec3& inverse, Nearest& nearest) const;
   // The spans the ray can meet, from the axis range it crosses inside all of them.
   void CastAlongSpans(const glm::vec3& origin, const glm::vec3& direction, const glm::vec3& inverse,
                       Nearest& nearest) const;
   void CastAlong(size_t begin, size_t end, const AxisRange& range, const glm::vec3& origin,
                  const glm::vec3& direction, const glm::vec3& inverse, Nearest& nearest) const;
-  static void Rename(std::vector<uint32_t>& slots, uint32_t from, uint32_t to);
 
   std::vector<Proxy> proxies_;
   std::vector<Span> spans_;
-  std::vector<uint32_t> queued_;   // slots changed since the latest step
-  std::vector<uint32_t> changed_;  // slots the latest step looked at again
+  SlotList queued_;                // changed since the latest step
+  SlotList changed_;               // the latest step looked at again
   std::vector<Contact> contacts_;  // touching at the latest step, by key
   std::vector<Contact> next_contacts_;
   std::vector<Meeting> met_;  // in the latest step
   std::vector<Entry> entering_;
-  size_t triggers_ = 0;            // spans_[0, triggers_) are triggers
-  bool triggers_changed_ = false;  // in the latest step
-  Bounds all_;                     // around every span's box
-  int axis_ = 1;                   // the order's axis
-  int next_axis_ = 1;              // the one along which the live colliders stretch furthest
+  size_t triggers_ = 0;                // spans_[0, triggers_) are triggers
+  bool regroup_ = false;               // a span joined, left or changed group since the sort
+  bool triggers_changed_ = false;      // in the latest step
+  bool trigger_spans_changed_ = true;  // since their summary: triggers_all_ and reaches
+  Box4 triggers_all_;                  // around every trigger span's box
+  Box4 all_;                           // around every span's box
+  int axis_ = 1;                       // the order's axis
+  int next_axis_ = 1;                  // the one along which the live colliders stretch furthest
   uint32_t next_id_ = 0;
 };
 
