@@ -82,6 +82,22 @@ class FramePool {
 // Constant-initialised: no guard on the hot path of every sequence.
 constinit FramePool g_frame_pool;
 
+// A list past its reserved room grows out of line: inlined, growing made every wait save
+// registers that only it needs.
+template <class T>
+[[gnu::noinline]] void GrowAndAppend(std::vector<T>& list, const T& item) {
+  list.push_back(item);
+}
+
+template <class T>
+void Append(std::vector<T>& list, const T& item) {
+  if (list.size() == list.capacity()) {
+    GrowAndAppend(list, item);
+  } else {
+    list.push_back(item);
+  }
+}
+
 }  // namespace
 
 void* Sequence::promise_type::operator new(std::size_t size) { return g_frame_pool.Allocate(size); }
@@ -196,11 +212,11 @@ void Scheduler::Enqueue(SequenceState* s, WaitKind kind, double until, WaitCondi
   s->in_list = true;
   if (kind == WaitKind::kScaled) {
     s->until = time_.time + until;
-    timed_waits_.push_back({s->until, s});
+    Append(timed_waits_, TimedWait{s->until, s});
     std::push_heap(timed_waits_.begin(), timed_waits_.end(), EndsLater);
     return;
   }
-  (kind == WaitKind::kEndOfFrame ? end_of_frame_ : frame_waits_).push_back(s);
+  Append(kind == WaitKind::kEndOfFrame ? end_of_frame_ : frame_waits_, s);
 }
 
 void Scheduler::Resume(SequenceState* s) {
