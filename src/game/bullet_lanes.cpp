@@ -70,9 +70,10 @@ void GameManager::BulletPass() {
     const float rise = dt * (s * static_cast<float>(bulletSpeed)) / 100.0f;
     for (const auto& child : stream.Children()) {
       Node& bullet = *child;
-      const glm::vec3 p = bullet.LocalPosition();
+      glm::vec3 p = bullet.LocalPosition();
       if (p.y <= kBulletTop) {
-        bullet.SetLocalPosition({p.x, p.y + rise, p.z});
+        p.y += rise;  // in place: a new vector made the compiler copy it through the stack
+        bullet.SetLocalPosition(p);
         continue;
       }
       const glm::vec3 last = Require(bulletsLast[lane], "bulletsLast").LocalPosition();

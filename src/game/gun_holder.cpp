@@ -10,8 +10,11 @@
 
 namespace sky {
 
+// The reference's name is only spelled out when it is missing: the holder asks every step.
 Gun& GunOf(const GameManager& gm, int k) {
-  return Require(gm.guns.at(static_cast<size_t>(k)), "guns[" + std::to_string(k) + "]");
+  Gun* gun = gm.guns.at(static_cast<size_t>(k));
+  if (!gun) ThrowMissingReference("guns[" + std::to_string(k) + "]");
+  return *gun;
 }
 
 Image& HolderGauge(const GameManager& gm, int k) {

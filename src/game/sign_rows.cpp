@@ -30,9 +30,11 @@ constexpr int32_t kWormholeTutorialDelay = 9;
 constexpr int kSlideSteps = 9;  // eight eighths, then exactly on the destination
 constexpr float kSlideStep = 0.125f;
 
+// In place, as in the bullet pass: a new vector is copied through the stack.
 void SetHeight(Node& node, float y) {
-  const glm::vec3 p = node.LocalPosition();
-  node.SetLocalPosition({p.x, y, p.z});
+  glm::vec3 p = node.LocalPosition();
+  p.y = y;
+  node.SetLocalPosition(p);
 }
 
 Node& Slot(const Node& row, RowSlot slot) { return row.Child(Index(slot)); }

@@ -34,10 +34,6 @@ void Component::SetEnabled(bool enabled) {
   }
 }
 
-bool Component::IsActiveAndEnabled() const {
-  return enabled_ && IsAlive() && node_->ActiveInHierarchy();
-}
-
 const Operation* Component::FindOperation(std::string_view name) const {
   for (const Operation& op : Operations()) {
     if (op.name == name) return &op;

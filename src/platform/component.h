@@ -35,8 +35,13 @@ class Component : public Object {
 
   bool IsEnabled() const { return enabled_; }
   void SetEnabled(bool enabled);
-  // Enabled and on a node that is active in the hierarchy.
-  bool IsActiveAndEnabled() const;
+  // Enabled and on a node that is active in the hierarchy. Inline, as the engine asks it of
+  // every updating component and animator each frame; a template only so that its body
+  // compiles where Node is complete (node.h includes this header).
+  template <class N = Node>
+  bool IsActiveAndEnabled() const {
+    return enabled_ && IsAlive() && static_cast<const N*>(node_)->ActiveInHierarchy();
+  }
 
   virtual void Awake() {}
   virtual void OnEnable() {}

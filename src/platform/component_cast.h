@@ -26,6 +26,8 @@ T* ComponentCast(Component* component) {
       known{};
   thread_local std::size_t count = 0;
   const std::type_info* type = &typeid(*component);
+  // Most lookups ask for the component's own class: no list to walk for those.
+  if (type == &typeid(T)) return static_cast<T*>(component);
   for (std::size_t i = 0; i < count; ++i) {
     if (known[i].first == type) return known[i].second ? static_cast<T*>(component) : nullptr;
   }

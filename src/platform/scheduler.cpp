@@ -120,6 +120,8 @@ void detail::SuspendOnCondition(Sequence::Handle h, WaitCondition* condition) {
 
 Scheduler::Scheduler(const Time& time) : time_(time) {
   free_.reserve(kReservedSequences);
+  timed_waits_.reserve(kReservedSequences);
+  due_.reserve(kReservedSequences);
   frame_waits_.reserve(kReservedSequences);
   end_of_frame_.reserve(kReservedSequences);
   end_of_frame_running_.reserve(kReservedSequences);
@@ -189,9 +191,15 @@ void Scheduler::Enqueue(SequenceState* s, WaitKind kind, double until, WaitCondi
   s->kind = kind;
   s->condition = condition;
   s->suspended_frame = time_.frame_count;
-  if (kind == WaitKind::kScaled) s->until = time_.time + until;
+  s->wait_number = waits_begun_++;
   if (kind == WaitKind::kRealtime) s->until = time_.realtime + until;
   s->in_list = true;
+  if (kind == WaitKind::kScaled) {
+    s->until = time_.time + until;
+    timed_waits_.push_back({s->until, s});
+    std::push_heap(timed_waits_.begin(), timed_waits_.end(), EndsLater);
+    return;
+  }
   (kind == WaitKind::kEndOfFrame ? end_of_frame_ : frame_waits_).push_back(s);
 }
 
@@ -269,21 +277,53 @@ bool Scheduler::Ready(SequenceState& s) {
   return false;
 }
 
+void Scheduler::TakeDueWaits() {
+  while (!timed_waits_.empty() && timed_waits_.front().until <= time_.time) {
+    std::pop_heap(timed_waits_.begin(), timed_waits_.end(), EndsLater);
+    due_.push_back(timed_waits_.back().state);
+    timed_waits_.pop_back();
+  }
+  if (due_.empty()) return;  // most frames
+  // Those that began in this frame wait for the next one, whatever their time.
+  const auto begun_now = std::partition(due_.begin(), due_.end(), [this](const SequenceState* s) {
+    return s->suspended_frame < time_.frame_count;
+  });
+  for (auto it = begun_now; it != due_.end(); ++it) {
+    timed_waits_.push_back({(*it)->until, *it});
+    std::push_heap(timed_waits_.begin(), timed_waits_.end(), EndsLater);
+  }
+  due_.erase(begun_now, due_.end());
+  std::sort(due_.begin(), due_.end(), [](const SequenceState* a, const SequenceState* b) {
+    return a->wait_number < b->wait_number;
+  });
+}
+
+void Scheduler::RunTaken(SequenceState* s) {
+  s->in_list = false;
+  if (s->handle)
+    Resume(s);
+  else
+    Recycle(s);
+}
+
 void Scheduler::RunFrameWaits() {
+  TakeDueWaits();
   const std::size_t count = frame_waits_.size();
   std::size_t kept = 0;
+  std::size_t next_due = 0;
   for (std::size_t i = 0; i < count; ++i) {
     SequenceState* s = frame_waits_[i];
+    for (; next_due < due_.size() && due_[next_due]->wait_number < s->wait_number; ++next_due) {
+      RunTaken(due_[next_due]);
+    }
     if (s->handle && !Ready(*s)) {
       frame_waits_[kept++] = s;
       continue;
     }
-    s->in_list = false;
-    if (s->handle)
-      Resume(s);
-    else
-      Recycle(s);
+    RunTaken(s);
   }
+  for (; next_due < due_.size(); ++next_due) RunTaken(due_[next_due]);
+  due_.clear();
   // Sequences that waited again while this list was walked were appended past `count`.
   const auto appended = frame_waits_.begin() + static_cast<std::ptrdiff_t>(count);
   std::move(appended, frame_waits_.end(), frame_waits_.begin() + static_cast<std::ptrdiff_t>(kept));

@@ -29,6 +29,7 @@ struct SequenceState {
   SourceLocation origin;  // where it was started
   double until = 0;
   int64_t suspended_frame = 0;
+  uint64_t wait_number = 0;  // waits are numbered as they begin: the order they resume in
   WaitKind kind = WaitKind::kNextFrame;
   bool running = false;
   bool cancelled = false;
@@ -77,16 +78,32 @@ class Scheduler {
   void Enqueue(SequenceState* s, WaitKind kind, double until, WaitCondition* condition);
   bool Ready(SequenceState& s);
   bool TestCondition(SequenceState& s);
+  // Moves the scaled waits that are over into due_, in the order they began.
+  void TakeDueWaits();
+  // Resumes, or recycles once cancelled, a sequence taken off its wait list.
+  void RunTaken(SequenceState* s);
   void Report(SequenceState& s, const char* what);
 
   const Time& time_;
   std::deque<SequenceState> storage_;  // stable addresses
   std::vector<SequenceState*> free_;
+  // Waits on scaled seconds are kept apart, soonest first (a heap on `until`): most of them
+  // are long, and a frame then looks only at those that are over. The other frame waits
+  // stay in the order they began, and a frame resumes both kinds in that order.
+  struct TimedWait {
+    double until;
+    SequenceState* state;
+  };
+  // The heap's order: the soonest on top.
+  static bool EndsLater(const TimedWait& a, const TimedWait& b) { return a.until > b.until; }
+  std::vector<TimedWait> timed_waits_;
+  std::vector<SequenceState*> due_;
   std::vector<SequenceState*> frame_waits_;
   std::vector<SequenceState*> end_of_frame_;
   std::vector<SequenceState*> end_of_frame_running_;
   int live_ = 0;
   uint64_t steps_run_ = 0;
+  uint64_t waits_begun_ = 0;
 };
 
 }  // namespace sky

@@ -192,10 +192,19 @@ void Hold(Floor& floor) {
 
 }  // namespace
 
-void Floor::Update() {
+const std::array<const Gun*, 2>& Floor::WatchedGuns() {
   const Node& guns = Require(gunsP, "gunsP");
-  if ((guns.Child(0).RequireComponent<Gun>().inAnimation ||
-       guns.Child(1).RequireComponent<Gun>().inAnimation) &&
+  if (watched_parent_ != &guns) {
+    watched_guns_ = {&guns.Child(0).RequireComponent<Gun>(),
+                     &guns.Child(1).RequireComponent<Gun>()};
+    watched_parent_ = &guns;
+  }
+  return watched_guns_;
+}
+
+void Floor::Update() {
+  const std::array<const Gun*, 2>& guns = WatchedGuns();
+  if ((guns[0]->inAnimation || guns[1]->inAnimation) &&
       (startingPoint != 0 || destinationPoint != 0)) {
     // A selection cannot live while a gun moves.
     ResetValues();

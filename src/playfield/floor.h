@@ -2,6 +2,7 @@
 // The floor: turns the primary pointer into gun moves and sets off the pickups.
 // Driven by its own Update, on the pointer the world latched (pickups: bomb_and_wormhole.cpp).
 
+#include <array>
 #include <cstdint>
 
 #include "platform/component.h"
@@ -10,6 +11,7 @@
 
 namespace sky {
 
+class Gun;
 class Node;
 
 class Floor : public Component {
@@ -34,6 +36,14 @@ class Floor : public Component {
   Sequence WormHoleFunction(int32_t anum);
 
   OperationTable Operations() const override;
+
+ private:
+  // The first two guns under gunsP, which Update looks at every frame; looked up again only
+  // when gunsP changes.
+  const std::array<const Gun*, 2>& WatchedGuns();
+
+  const Node* watched_parent_ = nullptr;
+  std::array<const Gun*, 2> watched_guns_{};
 };
 
 }  // namespace sky

@@ -39,11 +39,23 @@ TextMesh& CountLabel(const FloatingSign& sign) {
 
 Node& LaserFlash() { return Require(GameManager::Current().LaserBeam, "LaserBeam").Child(0); }
 
-Node& FlashNode(const Weak<Node>& flash) { return Require(flash.Get(), "laser flash"); }
+// The laser's flash, held by a flash sequence across its waits: the node may go, and is
+// checked at each use; its sprite is looked up once, as a live node keeps its components.
+struct Flash {
+  Weak<Node> node;
+  SpriteRenderer* sprite;
+};
 
-void SetFlashOpacity(const Weak<Node>& flash, float opacity) {
-  FlashNode(flash).RequireComponent<SpriteRenderer>().color = {kFlashRed, 0.0f, kFlashBlue,
-                                                               opacity};
+Flash FindFlash() {
+  Node& node = LaserFlash();
+  return {&node, &node.RequireComponent<SpriteRenderer>()};
+}
+
+Node& FlashNode(const Flash& flash) { return Require(flash.node.Get(), "laser flash"); }
+
+void SetFlashOpacity(const Flash& flash, float opacity) {
+  FlashNode(flash);  // throws once the flash is gone
+  flash.sprite->color = {kFlashRed, 0.0f, kFlashBlue, opacity};
 }
 
 }  // namespace
@@ -164,7 +176,7 @@ Sequence FloatingSign::DestroyObj() {
 // The flash is looked up once, at the contact: the reload after an end-of-run ad destroys the
 // game manager half a second before the scene goes, and the flashes under way run on.
 Sequence FloatingSign::LaserBeamOnOfff() {
-  const Weak<Node> flash = &LaserFlash();
+  const Flash flash = FindFlash();
   SetFlashOpacity(flash, 0.0f);
   FlashNode(flash).SetActive(true);
   co_await EndOfFrame{};

@@ -199,6 +199,67 @@ TEST_F(EngineTest, SequencesBeyondTheReservedRoomRunAndEnd) {
   EXPECT_EQ(s.steps, 2 * count);
 }
 
+// Labelled waits of every frame-step kind, which note their label when they end.
+class Waiter : public Component {
+ public:
+  std::vector<std::string> ended;
+  Sequence Scaled(std::string label, float s) {
+    co_await WaitSeconds{s};
+    ended.push_back(label);
+  }
+  Sequence Real(std::string label, float s) {
+    co_await WaitRealtime{s};
+    ended.push_back(label);
+  }
+  Sequence Until(std::string label, std::function<bool()> predicate) {
+    co_await WaitUntil(std::move(predicate));
+    ended.push_back(label);
+  }
+  Sequence Next(std::string label) {
+    co_await NextFrame{};
+    ended.push_back(label);
+  }
+};
+
+// Waits that end in the same frame resume in the order they began, whatever their kind and
+// however long each was: here the third frame ends them all.
+TEST_F(EngineTest, WaitsEndingTogetherResumeInTheOrderTheyBegan) {
+  auto& w = world.CreateNode("a").AddComponent<Waiter>();
+  const auto third_frame = [this] { return world.GetTime().frame_count >= 3; };
+  w.StartSequence(w.Scaled("scaled 0.04", 0.04f));
+  w.StartSequence(w.Until("condition", third_frame));
+  w.StartSequence(w.Scaled("scaled 0.035", 0.035f));
+  w.StartSequence(w.Real("real 0.04", 0.04f));
+  w.StartSequence(w.Scaled("scaled 0.045", 0.045f));
+  Step(2);
+  EXPECT_TRUE(w.ended.empty());
+  Step();
+  EXPECT_EQ(w.ended, (std::vector<std::string>{"scaled 0.04", "condition", "scaled 0.035",
+                                               "real 0.04", "scaled 0.045"}));
+}
+
+// Starts waits from its first Update, in the frame's update step.
+class UpdateWaiter : public Waiter {
+ public:
+  void Update() override {
+    if (started_) return;
+    started_ = true;
+    StartSequence(Scaled("no time", 0.0f));
+    StartSequence(Next("next frame"));
+  }
+
+ private:
+  bool started_ = false;
+};
+
+TEST_F(EngineTest, AWaitOfNoTimeBegunInAFrameEndsInTheNext) {
+  auto& w = world.CreateNode("a").AddComponent<UpdateWaiter>();
+  Step();
+  EXPECT_TRUE(w.ended.empty());
+  Step();
+  EXPECT_EQ(w.ended, (std::vector<std::string>{"no time", "next frame"}));
+}
+
 TEST_F(EngineTest, ConditionIsTestedFromTheNextFrame) {
   auto& s = world.CreateNode("a").AddComponent<Stepper>();
   bool flag = true;
