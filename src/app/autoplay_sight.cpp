@@ -37,7 +37,7 @@ Sprite::Kind ShapeOf(const SpriteRenderer* renderer) {
   return renderer && renderer->sprite ? renderer->sprite->kind : Sprite::Kind::kSquare;
 }
 
-glm::vec2 OnScreen(const Camera& camera, const Node& node) {
+glm::vec2 OnScreen(const Camera::ScreenProjection& camera, const Node& node) {
   return glm::vec2(camera.WorldToScreenPoint(node.WorldPosition()));
 }
 
@@ -121,10 +121,11 @@ void AutoplaySight::Learn(const GameManager& gm) {
 
 void AutoplaySight::SeeBoard(World& world) {
   Sight& s = sight_;
-  const Camera& camera = *world.MainCamera();
+  // Worked out once for the whole board: the camera stands still while the autoplay looks.
+  const Camera::ScreenProjection camera = world.MainCamera()->Projection();
   for (size_t k = 0; k < pads_.size(); ++k) s.pads[k] = OnScreen(camera, *pads_[k]);
-  SeeSigns(world);
-  SeeGuns(world);
+  SeeSigns(camera);
+  SeeGuns(camera);
   const auto see_pickups = [&](const std::vector<PickupParts>& parts,
                                std::vector<SeenPickup>& seen) {
     seen.clear();
@@ -150,8 +151,7 @@ void AutoplaySight::SeeBoard(World& world) {
   s.paused = pause_panel_->ActiveInHierarchy();
 }
 
-void AutoplaySight::SeeSigns(World& world) {
-  const Camera& camera = *world.MainCamera();
+void AutoplaySight::SeeSigns(const Camera::ScreenProjection& camera) {
   sight_.signs.clear();
   for (const SignParts& p : signs_) {
     if (!p.sign->ActiveInHierarchy() || !p.label->ActiveSelf()) continue;
@@ -160,8 +160,7 @@ void AutoplaySight::SeeSigns(World& world) {
   }
 }
 
-void AutoplaySight::SeeGuns(World& world) {
-  const Camera& camera = *world.MainCamera();
+void AutoplaySight::SeeGuns(const Camera::ScreenProjection& camera) {
   for (size_t i = 0; i < guns_.size(); ++i) {
     SeenGun& seen = sight_.guns[i];
     const bool was_shown = seen.shown;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/screen_events.h"
+#include "platform/camera.h"
 #include "platform/handle.h"
 #include "platform/visuals.h"
 #include "playfield/board_layout.h"
@@ -108,8 +109,8 @@ class AutoplaySight {
 
   void Learn(const GameManager& gm);
   void SeeBoard(World& world);
-  void SeeSigns(World& world);
-  void SeeGuns(World& world);
+  void SeeSigns(const Camera::ScreenProjection& camera);
+  void SeeGuns(const Camera::ScreenProjection& camera);
   void SeeLevelUp();
   int LaneAt(glm::vec2 point) const;
 

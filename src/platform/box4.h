@@ -24,9 +24,7 @@ inline Float4 Load4(const glm::vec4& v) {
   std::memcpy(&f, &v, sizeof f);
   return f;
 }
-// The fourth lane is 0.
-inline Float4 Load4(const glm::vec3& v) { return Float4{v.x, v.y, v.z, 0.0f}; }
-// As std::min and std::max, lane by lane: the same lane wins a tie.
+// As std::min and std::max, lane by lane: `a` wins a tie.
 inline Float4 Min4(Float4 a, Float4 b) { return b < a ? b : a; }
 inline Float4 Max4(Float4 a, Float4 b) { return a < b ? b : a; }
 // Whether the comparison holds in the first three lanes: on SSE, from the lanes' sign bits

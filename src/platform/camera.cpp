@@ -46,13 +46,20 @@ Ray Camera::ScreenPointToRay(glm::vec2 screen) const {
   return {glm::vec3(to_world * glm::vec4(local * near_clip, 1.0f)), glm::normalize(direction)};
 }
 
-glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
-  const glm::vec4 view = ViewMatrix() * glm::vec4(world, 1.0f);
-  const glm::vec4 clip = ProjectionMatrix() * view;
-  const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+Camera::ScreenProjection Camera::Projection() const {
+  ScreenProjection projection;
+  projection.view_ = ViewMatrix();
+  projection.projection_ = ProjectionMatrix();
   const Screen& size = GetWorld().GetScreen();
-  return {(ndc.x + 1.0f) * 0.5f * static_cast<float>(size.width),
-          (ndc.y + 1.0f) * 0.5f * static_cast<float>(size.height), -view.z};
+  projection.size_ = {static_cast<float>(size.width), static_cast<float>(size.height)};
+  return projection;
+}
+
+glm::vec3 Camera::ScreenProjection::WorldToScreenPoint(const glm::vec3& world) const {
+  const glm::vec4 view = view_ * glm::vec4(world, 1.0f);
+  const glm::vec4 clip = projection_ * view;
+  const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+  return {(ndc.x + 1.0f) * 0.5f * size_.x, (ndc.y + 1.0f) * 0.5f * size_.y, -view.z};
 }
 
 }  // namespace sky

@@ -24,8 +24,23 @@ class Camera final : public Component {
   glm::mat4 ProjectionMatrix() const;
   // The ray from the near plane through the screen point, with a unit direction.
   Ray ScreenPointToRay(glm::vec2 screen) const;
+  // The camera's view of the screen as it stands, for projecting many points at once.
+  class ScreenProjection {
+   public:
+    // As Camera::WorldToScreenPoint.
+    glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
+
+   private:
+    friend class Camera;
+    glm::mat4 view_;
+    glm::mat4 projection_;
+    glm::vec2 size_;
+  };
+  ScreenProjection Projection() const;
   // x and y in pixels; z is the distance in front of the camera, negative behind it.
-  glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
+  glm::vec3 WorldToScreenPoint(const glm::vec3& world) const {
+    return Projection().WorldToScreenPoint(world);
+  }
 
  private:
   void OnEnable() override;

@@ -49,6 +49,8 @@ class Component : public Object {
   virtual void Start() {}
   virtual void Update() {}
   virtual void OnTriggerEnter(Collider& /*other*/) {}
+  // Whether its class overrides OnTriggerEnter: the physics calls only those.
+  bool HearsTriggers() const { return hears_triggers_; }
   virtual void OnDestroy() {}
 
   // The class's operations callable by name.
@@ -74,6 +76,7 @@ class Component : public Object {
   SequenceState* sequences_ = nullptr;
   int update_slot_ = -1;  // index in the world's update list, or -1
   bool enabled_ = true;
+  bool hears_triggers_ = false;  // its class overrides OnTriggerEnter
   bool awake_ = false;
   bool started_ = false;
   bool start_pending_ = false;

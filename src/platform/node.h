@@ -148,10 +148,14 @@ class Node final : public Object {
 template <class T, class... Args>
 T& Node::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>);
-  // Only classes that override Update join the per-frame list.
+  // Only classes that override Update join the per-frame list, and only those that override
+  // OnTriggerEnter hear the physics.
   constexpr bool wants_update = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+  constexpr bool hears_triggers =
+      !std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider&)>;
   auto component = std::make_unique<T>(std::forward<Args>(args)...);
   T& ref = *component;
+  ref.hears_triggers_ = hears_triggers;
   AttachComponent(std::move(component), wants_update);
   return ref;
 }

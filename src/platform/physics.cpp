@@ -304,8 +304,9 @@ void Physics::Notify(World& world, Collider& self, Collider& other) {
   // Up to the count at the start, by index: a callback may add components.
   const size_t count = node.Components().size();
   for (size_t i = 0; i < count; ++i) {
-    if (!self.IsActiveAndEnabled() || !other.IsActiveAndEnabled()) return;
     Component& component = *node.Components()[i];
+    if (!component.HearsTriggers()) continue;  // the call would do nothing
+    if (!self.IsActiveAndEnabled() || !other.IsActiveAndEnabled()) return;
     world.Guard(component, "OnTriggerEnter", [&] { component.OnTriggerEnter(other); });
   }
 }

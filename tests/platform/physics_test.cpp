@@ -33,6 +33,12 @@ class Listener : public Component {
   Heard* heard_;
 };
 
+// Hears through the override it inherits: the physics calls only classes that override.
+class InheritedListener : public Listener {
+ public:
+  using Listener::Listener;
+};
+
 // Runs an action from inside its trigger callback.
 class Reactor : public Component {
  public:
@@ -71,6 +77,15 @@ TEST_F(PhysicsTest, APairThatStaysTouchingEntersOnceOnBothSidesFirstJoinedFirst)
     Step();
   }
   EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(PhysicsTest, AComponentHearsThroughAnOverrideItInherits) {
+  Box("sign", {0, 0, 0}, true);
+  Node& bullet = world.CreateNode("bullet");
+  bullet.AddComponent<Collider>();
+  bullet.AddComponent<InheritedListener>(&heard);
+  Step();
+  EXPECT_EQ(Take(), (Heard{"sign<-bullet", "bullet<-sign"}));
 }
 
 struct EpisodeCase {
