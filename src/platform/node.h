@@ -90,6 +90,8 @@ class Node final : public Object {
   template <class T>
   T& RequireComponent() const;
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+  // Whether one of its components overrides OnTriggerEnter: the physics calls only those.
+  bool HearsTriggers() const { return hears_triggers_; }
 
   // Marks the node and its subtree destroyed: they read as absent at once, their sequences
   // stop, and the memory goes at the end of the frame.
@@ -133,6 +135,7 @@ class Node final : public Object {
   mutable bool basis_dirty_ = true;  // its or an ancestor's rotation or scale changed
   bool in_interface_;
   bool active_in_hierarchy_;
+  bool hears_triggers_ = false;
   Node* parent_;
   Collider* colliders_ = nullptr;  // the first of those that joined the physics, told of every move
   std::vector<std::unique_ptr<Node>> children_;
@@ -158,6 +161,7 @@ T& Node::AddComponent(Args&&... args) {
   auto component = std::make_unique<T>(std::forward<Args>(args)...);
   T& ref = *component;
   ref.hears_triggers_ = hears_triggers;
+  hears_triggers_ = hears_triggers_ || hears_triggers;
   AttachComponent(std::move(component), wants_update);
   return ref;
 }

@@ -301,6 +301,7 @@ void Physics::Deliver(World& world) {
 
 void Physics::Notify(World& world, Collider& self, Collider& other) const {
   Node& node = self.GetNode();
+  if (!node.HearsTriggers()) return;  // none of its calls would do anything
   // Up to the count at the start, by index: a callback may add components.
   const size_t count = node.Components().size();
   for (size_t i = 0; i < count; ++i) {
