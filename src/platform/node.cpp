@@ -11,11 +11,11 @@
 namespace sky {
 
 Node::Node(World& world, Node* parent, std::string name)
-    : world_(world),
-      parent_(parent),
-      name_(std::move(name)),
+    : in_interface_(parent && parent->in_interface_),
       active_in_hierarchy_(parent ? parent->active_in_hierarchy_ : true),
-      in_interface_(parent && parent->in_interface_) {}
+      parent_(parent),
+      world_(world),
+      name_(std::move(name)) {}
 
 Node::~Node() = default;
 

@@ -90,6 +90,8 @@ class Node final : public Object {
   template <class T>
   T& RequireComponent() const;
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+  // Whether one of its components overrides OnTriggerEnter: the physics calls only those.
+  bool HearsTriggers() const { return hears_triggers_; }
 
   // Marks the node and its subtree destroyed: they read as absent at once, their sequences
   // stop, and the memory goes at the end of the frame.
@@ -125,24 +127,27 @@ class Node final : public Object {
   }
   void TouchInterface() const;
 
-  World& world_;
-  Node* parent_;
-  std::string name_;
-  std::string tag_;
-  std::vector<std::unique_ptr<Node>> children_;
-  std::vector<std::unique_ptr<Component>> components_;
-  Collider* colliders_ = nullptr;  // the first of those that joined the physics, told of every move
-  glm::vec3 position_{0.0f};
-  glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
-  glm::vec3 scale_{1.0f};
+  // What a move and the physics read come first, side by side, so that they share as few
+  // cache lines as they can: many nodes move every frame.
   mutable glm::mat4 local_to_world_{1.0f};
+  glm::vec3 position_{0.0f};
   mutable bool transform_dirty_ = true;
   mutable bool basis_dirty_ = true;  // its or an ancestor's rotation or scale changed
-  mutable uint32_t basis_version_ = 0;
-  bool active_self_ = true;
+  bool in_interface_;
   bool active_in_hierarchy_;
+  bool hears_triggers_ = false;
+  Node* parent_;
+  Collider* colliders_ = nullptr;  // the first of those that joined the physics, told of every move
+  std::vector<std::unique_ptr<Node>> children_;
+  mutable uint32_t basis_version_ = 0;
+  glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 scale_{1.0f};
+  World& world_;
+  std::vector<std::unique_ptr<Component>> components_;
+  std::string name_;
+  std::string tag_;
+  bool active_self_ = true;
   bool kept_across_loads_ = false;
-  bool in_interface_ = false;
 };
 
 template <class T, class... Args>
@@ -156,6 +161,7 @@ T& Node::AddComponent(Args&&... args) {
   auto component = std::make_unique<T>(std::forward<Args>(args)...);
   T& ref = *component;
   ref.hears_triggers_ = hears_triggers;
+  hears_triggers_ = hears_triggers_ || hears_triggers;
   AttachComponent(std::move(component), wants_update);
   return ref;
 }

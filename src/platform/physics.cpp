@@ -299,14 +299,17 @@ void Physics::Deliver(World& world) {
   }
 }
 
-void Physics::Notify(World& world, Collider& self, Collider& other) {
+void Physics::Notify(World& world, Collider& self, Collider& other) const {
   Node& node = self.GetNode();
+  if (!node.HearsTriggers()) return;  // none of its calls would do anything
   // Up to the count at the start, by index: a callback may add components.
   const size_t count = node.Components().size();
   for (size_t i = 0; i < count; ++i) {
     Component& component = *node.Components()[i];
     if (!component.HearsTriggers()) continue;  // the call would do nothing
-    if (!self.IsActiveAndEnabled() || !other.IsActiveAndEnabled()) return;
+    // The physics' own copy of IsActiveAndEnabled(), kept by the colliders as it changes,
+    // and in memory this walk reads anyway.
+    if (!proxies_[self.slot_].live || !proxies_[other.slot_].live) return;
     world.Guard(component, "OnTriggerEnter", [&] { component.OnTriggerEnter(other); });
   }
 }

@@ -176,7 +176,7 @@ class Physics {
   void Meet(const Span& a, const Span& b);
   void MergeContacts();
   void Deliver(World& world);
-  static void Notify(World& world, Collider& self, Collider& other);
+  void Notify(World& world, Collider& self, Collider& other) const;
   // The box of a proxy as it stands now, measured again if it moved since.
   Box4 BoxNow(const Proxy& proxy) const;
   void Consider(const Proxy& proxy, const Box4& box, const glm::vec3& origin,
