@@ -281,8 +281,8 @@ bool Scheduler::Ready(SequenceState& s) {
   switch (s.kind) {
     case WaitKind::kNextFrame:
       return true;
-    case WaitKind::kScaled:
-      return time_.time >= s.until;
+    case WaitKind::kScaled:  // kept in timed_waits_, never in these lists
+      break;
     case WaitKind::kRealtime:
       return time_.realtime >= s.until;
     case WaitKind::kCondition:
@@ -348,7 +348,7 @@ void Scheduler::RunFrameWaits() {
 
 bool Scheduler::StandsStill() const {
   const auto still = [](const SequenceState* s) {
-    return !s->handle || s->kind == WaitKind::kScaled || s->kind == WaitKind::kCondition;
+    return !s->handle || s->kind == WaitKind::kCondition;
   };
   return std::all_of(frame_waits_.begin(), frame_waits_.end(), still) &&
          std::all_of(end_of_frame_.begin(), end_of_frame_.end(), still);
