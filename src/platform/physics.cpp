@@ -345,8 +345,6 @@ void Physics::Consider(const Proxy& proxy, const Box4& box, const glm::vec3& ori
                         (*distance == nearest.distance && proxy.id > nearest.proxy->id))) {
     return;
   }
-  // A node destroyed this frame is live here until the end of the frame.
-  if (!proxy.collider->IsActiveAndEnabled()) return;
   nearest = {&proxy, *distance};
 }
 

@@ -212,8 +212,7 @@ void Scheduler::Enqueue(SequenceState* s, WaitKind kind, double until, WaitCondi
   s->in_list = true;
   if (kind == WaitKind::kScaled) {
     s->until = time_.time + until;
-    Append(timed_waits_, TimedWait{s->until, s});
-    std::push_heap(timed_waits_.begin(), timed_waits_.end(), EndsLater);
+    PushTimedWait(s);
     return;
   }
   Append(kind == WaitKind::kEndOfFrame ? end_of_frame_ : frame_waits_, s);
@@ -293,6 +292,11 @@ bool Scheduler::Ready(SequenceState& s) {
   return false;
 }
 
+void Scheduler::PushTimedWait(SequenceState* s) {
+  Append(timed_waits_, TimedWait{s->until, s});
+  std::push_heap(timed_waits_.begin(), timed_waits_.end(), EndsLater);
+}
+
 void Scheduler::TakeDueWaits() {
   while (!timed_waits_.empty() && timed_waits_.front().until <= time_.time) {
     std::pop_heap(timed_waits_.begin(), timed_waits_.end(), EndsLater);
@@ -304,10 +308,7 @@ void Scheduler::TakeDueWaits() {
   const auto begun_now = std::partition(due_.begin(), due_.end(), [this](const SequenceState* s) {
     return s->suspended_frame < time_.frame_count;
   });
-  for (auto it = begun_now; it != due_.end(); ++it) {
-    timed_waits_.push_back({(*it)->until, *it});
-    std::push_heap(timed_waits_.begin(), timed_waits_.end(), EndsLater);
-  }
+  for (auto it = begun_now; it != due_.end(); ++it) PushTimedWait(*it);
   due_.erase(begun_now, due_.end());
   std::sort(due_.begin(), due_.end(), [](const SequenceState* a, const SequenceState* b) {
     return a->wait_number < b->wait_number;

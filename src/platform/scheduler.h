@@ -78,6 +78,8 @@ class Scheduler {
   void Enqueue(SequenceState* s, WaitKind kind, double until, WaitCondition* condition);
   bool Ready(SequenceState& s);
   bool TestCondition(SequenceState& s);
+  // Into the heap of scaled waits, at its `until`.
+  void PushTimedWait(SequenceState* s);
   // Moves the scaled waits that are over into due_, in the order they began.
   void TakeDueWaits();
   // Resumes, or recycles once cancelled, a sequence taken off its wait list.
