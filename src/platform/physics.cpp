@@ -27,6 +27,24 @@ uint64_t KeyOf(uint32_t a, uint32_t b) {
   return a < b ? (static_cast<uint64_t>(a) << 32) | b : (static_cast<uint64_t>(b) << 32) | a;
 }
 
+// Insertion sort: a list that changed little since the previous step, or came nearly in
+// order, takes close to one pass, and nothing is allocated. An element out of order moves
+// down in one block move, as a bullet sent back to the bottom does. Returns the first place
+// that changed, or the count if none did.
+template <class T, class Before>
+size_t InsertionSort(T* const first, T* const last, Before before) {
+  size_t first_moved = static_cast<size_t>(last - first);
+  for (T* at = first; ++at < last;) {
+    if (!before(*at, *(at - 1))) continue;
+    const T moving = *at;
+    T* const place = std::upper_bound(first, at, moving, before);
+    std::copy_backward(place, at, at + 1);
+    *place = moving;
+    first_moved = std::min(first_moved, static_cast<size_t>(place - first));
+  }
+  return first_moved;
+}
+
 }  // namespace
 
 Physics::Physics() {
@@ -119,32 +137,14 @@ inline void Physics::Sweep(Proxy& proxy, bool tracked, float reach, Span& span) 
   proxy.moved = false;
 }
 
-// Insertion sort: the order changes little from one step to the next, so this is close to
-// one pass, and it allocates nothing. A span out of order moves down in one block move, as a
-// bullet sent back to the bottom does. Returns the first place that changed.
-template <class Before>
-size_t Physics::InsertionSort(size_t begin, size_t end, Before before) {
-  size_t first_moved = end;
-  const auto first = spans_.begin() + static_cast<std::ptrdiff_t>(begin);
-  for (size_t i = begin + 1; i < end; ++i) {
-    if (!before(spans_[i], spans_[i - 1])) continue;
-    const Span moving = spans_[i];
-    const auto at = spans_.begin() + static_cast<std::ptrdiff_t>(i);
-    const auto place = std::upper_bound(first, at, moving, before);
-    std::copy_backward(place, at, at + 1);
-    *place = moving;
-    first_moved = std::min(first_moved, static_cast<size_t>(place - spans_.begin()));
-  }
-  return first_moved;
-}
-
 // Each group on its own while no span joined, left or changed group; the places are
 // written back once at the end.
 void Physics::SortSpans() {
   const int axis = axis_;
+  Span* const spans = spans_.data();
   size_t first_moved = 0;
   if (regroup_) {
-    first_moved = InsertionSort(0, spans_.size(), [axis](const Span& a, const Span& b) {
+    first_moved = InsertionSort(spans, spans + spans_.size(), [axis](const Span& a, const Span& b) {
       const bool a_trigger = a.flags & kTrigger;
       if (a_trigger != static_cast<bool>(b.flags & kTrigger)) return a_trigger;
       return a.Min(axis) < b.Min(axis);
@@ -157,8 +157,8 @@ void Physics::SortSpans() {
     regroup_ = false;
   } else {
     const auto lower = [axis](const Span& a, const Span& b) { return a.Min(axis) < b.Min(axis); };
-    first_moved = std::min(InsertionSort(0, triggers_, lower),
-                           InsertionSort(triggers_, spans_.size(), lower));
+    first_moved = std::min(InsertionSort(spans, spans + triggers_, lower),
+                           triggers_ + InsertionSort(spans + triggers_, spans + spans_.size(), lower));
   }
   for (size_t k = first_moved; k < spans_.size(); ++k) {
     proxies_[spans_[k].proxy].span = static_cast<uint32_t>(k);
@@ -186,8 +186,10 @@ void Physics::FindContacts() {
     default:
       MeetAlong<2>();
   }
-  std::sort(met_.begin(), met_.end(),
-            [](const Meeting& x, const Meeting& y) { return x.contact.key < y.contact.key; });
+  // The walks meet pairs nearly in the order of their keys: the colliders that joined
+  // earlier mostly stand lower along the axis.
+  InsertionSort(met_.data(), met_.data() + met_.size(),
+                [](const Meeting& x, const Meeting& y) { return x.contact.key < y.contact.key; });
   MergeContacts();
 }
 

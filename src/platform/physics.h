@@ -159,8 +159,6 @@ class Physics {
   void UpdateSpans(float reach);
   void UpdateSpan(uint32_t slot, float reach);
   static void Sweep(Proxy& proxy, bool tracked, float reach, Span& span);
-  template <class Before>
-  size_t InsertionSort(size_t begin, size_t end, Before before);
   void SortSpans();
   // Sweeps the order for pairs with a trigger and a change; fills in each span's reach and
   // the bounds of them all, and picks the next step's axis.
