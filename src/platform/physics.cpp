@@ -157,8 +157,9 @@ void Physics::SortSpans() {
     regroup_ = false;
   } else {
     const auto lower = [axis](const Span& a, const Span& b) { return a.Min(axis) < b.Min(axis); };
-    first_moved = std::min(InsertionSort(spans, spans + triggers_, lower),
-                           triggers_ + InsertionSort(spans + triggers_, spans + spans_.size(), lower));
+    first_moved =
+        std::min(InsertionSort(spans, spans + triggers_, lower),
+                 triggers_ + InsertionSort(spans + triggers_, spans + spans_.size(), lower));
   }
   for (size_t k = first_moved; k < spans_.size(); ++k) {
     proxies_[spans_[k].proxy].span = static_cast<uint32_t>(k);
@@ -220,7 +221,10 @@ inline void Physics::Meet(const Span& a, const Span& b) {
 template <int kAxis>
 void Physics::MeetAlong() {
   if (triggers_changed_) {
-    for (size_t i = 0; i < triggers_; ++i) MeetFrom<kAxis>(spans_[i], i + 1, triggers_);
+    const Span* const end = spans_.data() + triggers_;
+    for (const Span* trigger = spans_.data(); trigger < end; ++trigger) {
+      MeetFrom<kAxis>(*trigger, trigger + 1, end);
+    }
   }
   MeetTriggersAndPlains<kAxis>();
 }
@@ -230,36 +234,36 @@ void Physics::MeetAlong() {
 // once.
 template <int kAxis>
 void Physics::MeetTriggersAndPlains() {
-  const size_t count = spans_.size();
-  size_t trigger = 0;
-  size_t plain = triggers_;
-  while (trigger < triggers_ && plain < count) {
-    if (spans_[trigger].Min(kAxis) <= spans_[plain].Min(kAxis)) {
-      MeetFrom<kAxis>(spans_[trigger], plain, count);
+  // Meet() adds contacts, never spans: these stay where they are.
+  const Span* trigger = spans_.data();
+  const Span* const triggers_end = trigger + triggers_;
+  const Span* plain = triggers_end;
+  const Span* const plains_end = spans_.data() + spans_.size();
+  const bool triggers_changed = triggers_changed_;
+  while (trigger < triggers_end && plain < plains_end) {
+    if (trigger->Min(kAxis) <= plain->Min(kAxis)) {
+      MeetFrom<kAxis>(*trigger, plain, plains_end);
       ++trigger;
     } else {
       // An unchanged plain collider can meet only a changed trigger.
-      if (triggers_changed_ || (spans_[plain].flags & kChanged)) {
-        MeetFrom<kAxis>(spans_[plain], trigger, triggers_);
+      if (triggers_changed || (plain->flags & kChanged)) {
+        MeetFrom<kAxis>(*plain, trigger, triggers_end);
       }
       ++plain;
     }
   }
 }
 
-// `span` against spans_[begin, end) that start between its bottom and its top, so that
-// they overlap on the axis (compared again with the other two, at no cost). Inline: a step
-// calls it for most spans, and most walks are short.
+// `span` against the spans from `other` up to `end` that start between its bottom and its
+// top, so that they overlap on the axis (compared again with the other two, at no cost).
+// Inline: a step calls it for most spans, and most walks are short.
 template <int kAxis>
-inline void Physics::MeetFrom(const Span& span, size_t begin, size_t end) {
+inline void Physics::MeetFrom(const Span& span, const Span* other, const Span* const end) {
   const float top = span.Max(kAxis);
   const bool changed = span.flags & kChanged;
-  // Meet() adds contacts, never spans: these stay where they are.
-  const Span* const spans = spans_.data();
-  for (size_t k = begin; k < end && spans[k].Min(kAxis) <= top; ++k) {
-    const Span& other = spans[k];
-    if (!changed && !(other.flags & kChanged)) continue;
-    if (span.box.Overlaps(other.box)) Meet(span, other);
+  for (; other < end && other->Min(kAxis) <= top; ++other) {
+    if (!changed && !(other->flags & kChanged)) continue;
+    if (span.box.Overlaps(other->box)) Meet(span, *other);
   }
 }
 

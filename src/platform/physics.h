@@ -170,7 +170,7 @@ class Physics {
   template <int kAxis>
   void MeetTriggersAndPlains();
   template <int kAxis>
-  void MeetFrom(const Span& span, size_t begin, size_t end);
+  void MeetFrom(const Span& span, const Span* other, const Span* end);
   void Meet(const Span& a, const Span& b);
   void MergeContacts();
   void Deliver(World& world);
