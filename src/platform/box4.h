@@ -37,6 +37,15 @@ inline bool All3(Int4 holds) {
 #endif
 }
 
+// m * v, summed in the order glm's product sums it, so that it comes out the same to the bit.
+inline glm::vec4 Transform(const glm::mat4& m, const glm::vec4& v) {
+  const Float4 sum =
+      ((Load4(m[0]) * v.x + Load4(m[1]) * v.y) + Load4(m[2]) * v.z) + Load4(m[3]) * v.w;
+  glm::vec4 out;
+  std::memcpy(&out, &sum, sizeof out);
+  return out;
+}
+
 // Only the first three lanes mean anything; the fourth stays equal at both ends.
 struct Box4 {
   Float4 min;

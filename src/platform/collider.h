@@ -52,7 +52,7 @@ class Collider final : public Component {
   // moved, every step. The centre as m * vec4(center_, 1) sums it.
   Box4 WorldBox() const {
     const Node& node = GetNode();
-    const glm::mat4& m = node.LocalToWorld();
+    const glm::mat4& m = node.LocalToWorldAfterMove();
     if (!reach_known_ || node.BasisVersion() != reach_version_) MeasureReach(m);
     const Float4 middle = (Load4(m[0]) * center_.x + Load4(m[1]) * center_.y) +
                           (Load4(m[2]) * center_.z + Load4(m[3]));

@@ -1,9 +1,7 @@
 #include "platform/node.h"
 
 #include <algorithm>
-#include <cstring>
 
-#include "platform/box4.h"
 #include "platform/collider.h"
 #include "platform/interface_system.h"
 #include "platform/world.h"
@@ -99,26 +97,12 @@ void Node::MarkBasisDirty() {
   for (const auto& child : children_) child->MarkBasisDirty();
 }
 
-namespace {
-
-// m * v, summed in the order glm's product sums it, so that it comes out the same to the bit.
-glm::vec4 Transform(const glm::mat4& m, const glm::vec4& v) {
-  const Float4 sum =
-      ((Load4(m[0]) * v.x + Load4(m[1]) * v.y) + Load4(m[2]) * v.z) + Load4(m[3]) * v.w;
-  glm::vec4 out;
-  std::memcpy(&out, &sum, sizeof out);
-  return out;
-}
-
-}  // namespace
-
 // Kept short: most nodes that move only moved, and the rest is in ComposeWithBasis().
 const glm::mat4& Node::ComposeLocalToWorld() const {
   if (basis_dirty_) {
     ComposeWithBasis();
   } else if (parent_) {
-    // Only the position moved: the last column of the product ComposeWithBasis() makes.
-    local_to_world_[3] = Transform(parent_->LocalToWorld(), glm::vec4(position_, 1.0f));
+    ComposePosition(parent_->LocalToWorld());
   } else {
     local_to_world_[3] = glm::vec4(position_, 1.0f);
   }

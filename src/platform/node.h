@@ -12,6 +12,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/box4.h"
 #include "platform/component.h"
 #include "platform/component_cast.h"
 #include "platform/handle.h"
@@ -77,6 +78,15 @@ class Node final : public Object {
   const glm::mat4& LocalToWorld() const {
     return transform_dirty_ ? ComposeLocalToWorld() : local_to_world_;
   }
+  // The same, with the commonest change worked out inline too: the node only moved, under a
+  // parent that stands where it was. That is how most colliders the physics measures moved;
+  // elsewhere the larger code would not pay.
+  const glm::mat4& LocalToWorldAfterMove() const {
+    if (transform_dirty_ && !basis_dirty_ && parent_ && !parent_->transform_dirty_) {
+      ComposePosition(parent_->local_to_world_);
+    }
+    return LocalToWorld();
+  }
   // Changes whenever LocalToWorld() works out its first three columns (rotation and scale)
   // again; read it after LocalToWorld().
   uint32_t BasisVersion() const { return basis_version_; }
@@ -108,6 +118,11 @@ class Node final : public Object {
 
   [[noreturn]] void ThrowNoChild(int index) const;
   const glm::mat4& ComposeLocalToWorld() const;
+  // Only the position moved: the last column of the product ComposeWithBasis() makes.
+  void ComposePosition(const glm::mat4& parent) const {
+    local_to_world_[3] = Transform(parent, glm::vec4(position_, 1.0f));
+    transform_dirty_ = false;
+  }
   void ComposeWithBasis() const;
   void AttachComponent(std::unique_ptr<Component> component, bool wants_update);
   void RefreshActive(bool parent_active);
