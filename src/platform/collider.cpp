@@ -40,14 +40,17 @@ void Collider::Destroyed() {
   if (physics_) physics_->SetLive(slot_, false);
 }
 
-// Each world axis gathers the projected half-extents of the three box axes.
-void Collider::MeasureReach(const glm::mat4& m) const {
+// Each world axis gathers the projected half-extents of the three box axes; the centre's
+// offset is the product's first three terms.
+void Collider::MeasureShape(const glm::mat4& m) const {
   const glm::vec3 half = size_ * 0.5f;
   for (int i = 0; i < 3; ++i) {
     reach_[i] =
         std::abs(m[0][i]) * half.x + std::abs(m[1][i]) * half.y + std::abs(m[2][i]) * half.z;
   }
   reach_[3] = 0.0f;
+  center_xy_ = Load4(m[0]) * center_.x + Load4(m[1]) * center_.y;
+  center_z_ = Load4(m[2]) * center_.z;
   reach_version_ = GetNode().BasisVersion();
   reach_known_ = true;
 }

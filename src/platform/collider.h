@@ -53,19 +53,23 @@ class Collider final : public Component {
   Box4 WorldBox() const {
     const Node& node = GetNode();
     const glm::mat4& m = node.LocalToWorldAfterMove();
-    if (!reach_known_ || node.BasisVersion() != reach_version_) MeasureReach(m);
-    const Float4 middle = (Load4(m[0]) * center_.x + Load4(m[1]) * center_.y) +
-                          (Load4(m[2]) * center_.z + Load4(m[3]));
+    if (!reach_known_ || node.BasisVersion() != reach_version_) MeasureShape(m);
+    const Float4 middle = center_xy_ + (center_z_ + Load4(m[3]));
     return {middle - reach_, middle + reach_};
   }
-  void MeasureReach(const glm::mat4& m) const;
+  // The reach and the parts of the centre that the basis alone decides.
+  void MeasureShape(const glm::mat4& m) const;
 
   glm::vec3 center_{0.0f};
   glm::vec3 size_{1.0f};
   bool is_trigger_ = false;
-  // The half-extents of the world box, for this basis version and shape: a node that only
-  // moved keeps them.
+  // The half-extents of the world box and the centre's offset, for this basis version and
+  // shape: a node that only moved keeps them.
   mutable Float4 reach_{};
+  // The centre's offset from the node's origin, m[0] * x + m[1] * y and m[2] * z: apart, so
+  // that adding the origin sums as the product does.
+  mutable Float4 center_xy_{};
+  mutable Float4 center_z_{};
   mutable uint32_t reach_version_ = 0;
   mutable bool reach_known_ = false;
   uint32_t id_ = 0;                   // order of joining; orders pairs and ties
