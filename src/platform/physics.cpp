@@ -68,6 +68,8 @@ void Physics::Step(World& world) {
 }
 
 void Physics::UpdateSpans(float reach) {
+  // Once here, not for each collider that moved.
+  const float twice_reach_squared = 4.0f * reach * reach;
   for (const uint32_t slot : changed_) {
     Proxy& proxy = proxies_[slot];
     proxy.changed = false;
@@ -79,12 +81,12 @@ void Physics::UpdateSpans(float reach) {
   }
   changed_.Clear();
   triggers_changed_ = false;
-  for (const uint32_t slot : queued_) UpdateSpan(slot, reach);
+  for (const uint32_t slot : queued_) UpdateSpan(slot, twice_reach_squared);
   queued_.Clear();
 }
 
 // Inline in UpdateSpans(): it runs for each collider that changed, every step.
-inline void Physics::UpdateSpan(uint32_t slot, float reach) {
+inline void Physics::UpdateSpan(uint32_t slot, float twice_reach_squared) {
   Proxy& proxy = proxies_[slot];
   proxy.queued = false;
   const bool was_tracked = proxy.tracked;
@@ -117,7 +119,7 @@ inline void Physics::UpdateSpan(uint32_t slot, float reach) {
   span.flags = static_cast<uint8_t>((proxy.trigger ? kTrigger : 0) | kChanged);
   if (proxy.trigger) triggers_changed_ = trigger_spans_changed_ = true;
   if (proxy.moved) {
-    Sweep(proxy, was_tracked, reach, span);
+    Sweep(proxy, was_tracked, twice_reach_squared, span);
   } else {
     span.box = proxy.now;  // standing still sweeps nothing
   }
@@ -125,13 +127,15 @@ inline void Physics::UpdateSpan(uint32_t slot, float reach) {
 
 // Measures the proxy again; its span gets what it swept from where it stood, unless it
 // jumped. Inline: about 17 colliders move every step, and the call cost a fifth of its work.
-inline void Physics::Sweep(Proxy& proxy, bool tracked, float reach, Span& span) {
+inline void Physics::Sweep(Proxy& proxy, bool tracked, float twice_reach_squared, Span& span) {
   const Box4 now = proxy.collider->WorldBox();
   Box4& was = proxy.now;
   // Twice the move of the centre against twice the reach: no square root, no halving.
   const Float4 moved = (now.min + now.max) - (was.min + was.max);
-  const float squared = (moved[0] * moved[0] + moved[1] * moved[1]) + moved[2] * moved[2];
-  const bool walked = tracked && squared <= 4.0f * reach * reach;
+  // Squared lane by lane at once, summed as the scalar products would be.
+  const Float4 squares = moved * moved;
+  const float squared = (squares[0] + squares[1]) + squares[2];
+  const bool walked = tracked && squared <= twice_reach_squared;
   span.box = walked ? Box4{Min4(now.min, was.min), Max4(now.max, was.max)} : now;
   was = now;
   proxy.moved = false;

@@ -157,8 +157,8 @@ class Physics {
   // Narrows the spans of the previous step's changes back to where they stand, then brings
   // in what changed since: measured again, swept, joining or leaving the order.
   void UpdateSpans(float reach);
-  void UpdateSpan(uint32_t slot, float reach);
-  static void Sweep(Proxy& proxy, bool tracked, float reach, Span& span);
+  void UpdateSpan(uint32_t slot, float twice_reach_squared);
+  static void Sweep(Proxy& proxy, bool tracked, float twice_reach_squared, Span& span);
   void SortSpans();
   // Sweeps the order for pairs with a trigger and a change; fills in each span's reach and
   // the bounds of them all, and picks the next step's axis.
