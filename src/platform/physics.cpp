@@ -165,6 +165,8 @@ void Physics::SortSpans() {
         std::min(InsertionSort(spans, spans + triggers_, lower),
                  triggers_ + InsertionSort(spans + triggers_, spans + spans_.size(), lower));
   }
+  // Unrolled: a collider that goes back to the bottom renumbers nearly all of its group.
+#pragma GCC unroll 4
   for (size_t k = first_moved; k < spans_.size(); ++k) {
     proxies_[spans_[k].proxy].span = static_cast<uint32_t>(k);
   }
