@@ -33,7 +33,7 @@ void Collider::SetTrigger(bool trigger) {
 
 void Collider::ShapeChanged() {
   reach_known_ = false;
-  TransformChanged();
+  if (physics_) physics_->Moved(slot_);
 }
 
 void Collider::Destroyed() {

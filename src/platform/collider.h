@@ -42,10 +42,9 @@ class Collider final : public Component {
   void OnDisable() override;
 
   // From its node: the world transform may have changed, or the node is destroyed. Inline:
-  // every move of its node comes here.
-  void TransformChanged() {
-    if (physics_) physics_->Moved(slot_);
-  }
+  // every move of its node comes here. The node lists only colliders that joined the
+  // physics, so there is one to tell.
+  void TransformChanged() { physics_->Moved(slot_); }
   void Destroyed();
   void ShapeChanged();
   // WorldBounds() in the physics' form. Inline: the physics measures every collider that
