@@ -113,11 +113,14 @@ inline void Physics::UpdateSpan(uint32_t slot, float twice_reach_squared) {
   }
   Span& span = spans_[proxy.span];
   const bool was_trigger = span.flags & kTrigger;
-  // A collider that stops being a trigger leaves their group.
-  if (was_trigger) trigger_spans_changed_ = true;
-  if (was_trigger != proxy.trigger) regroup_ = true;
   span.flags = static_cast<uint8_t>((proxy.trigger ? kTrigger : 0) | kChanged);
-  if (proxy.trigger) triggers_changed_ = trigger_spans_changed_ = true;
+  // One test for the commonest case, a plain collider that stays one.
+  if (was_trigger || proxy.trigger) {
+    // A collider that stops being a trigger leaves their group.
+    trigger_spans_changed_ = true;
+    if (was_trigger != proxy.trigger) regroup_ = true;
+    if (proxy.trigger) triggers_changed_ = true;
+  }
   if (proxy.moved) {
     Sweep(proxy, was_tracked, twice_reach_squared, span);
   } else {
