@@ -32,7 +32,7 @@ void Collider::SetTrigger(bool trigger) {
 }
 
 void Collider::ShapeChanged() {
-  reach_known_ = false;
+  shape_version_ = Node::kNoBasisVersion;
   if (physics_) physics_->Moved(slot_);
 }
 
@@ -51,8 +51,7 @@ void Collider::MeasureShape(const glm::mat4& m) const {
   reach_[3] = 0.0f;
   center_xy_ = Load4(m[0]) * center_.x + Load4(m[1]) * center_.y;
   center_z_ = Load4(m[2]) * center_.z;
-  reach_version_ = GetNode().BasisVersion();
-  reach_known_ = true;
+  shape_version_ = GetNode().BasisVersion();
 }
 
 void Collider::Awake() {

@@ -52,7 +52,7 @@ class Collider final : public Component {
   Box4 WorldBox() const {
     const Node& node = GetNode();
     const glm::mat4& m = node.LocalToWorldAfterMove();
-    if (!reach_known_ || node.BasisVersion() != reach_version_) MeasureShape(m);
+    if (node.BasisVersion() != shape_version_) MeasureShape(m);
     const Float4 middle = center_xy_ + (center_z_ + Load4(m[3]));
     return {middle - reach_, middle + reach_};
   }
@@ -62,15 +62,14 @@ class Collider final : public Component {
   glm::vec3 center_{0.0f};
   glm::vec3 size_{1.0f};
   bool is_trigger_ = false;
-  // The half-extents of the world box and the centre's offset, for this basis version and
-  // shape: a node that only moved keeps them.
+  // The half-extents of the world box and the centre's offset, for the basis version
+  // shape_version_ (none after a change of shape): a node that only moved keeps them.
   mutable Float4 reach_{};
   // The centre's offset from the node's origin, m[0] * x + m[1] * y and m[2] * z: apart, so
   // that adding the origin sums as the product does.
   mutable Float4 center_xy_{};
   mutable Float4 center_z_{};
-  mutable uint32_t reach_version_ = 0;
-  mutable bool reach_known_ = false;
+  mutable uint32_t shape_version_ = Node::kNoBasisVersion;
   uint32_t id_ = 0;                   // order of joining; orders pairs and ties
   uint32_t slot_ = 0;                 // where the physics keeps it
   Collider* next_on_node_ = nullptr;  // a list through the node's colliders: no heap memory

@@ -121,7 +121,7 @@ void Node::ComposeWithBasis() const {
     local_to_world_ = local;
   }
   basis_dirty_ = false;
-  ++basis_version_;
+  if (++basis_version_ == kNoBasisVersion) ++basis_version_;  // when the count wraps
 }
 
 void Node::AttachComponent(std::unique_ptr<Component> component, bool wants_update) {

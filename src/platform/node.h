@@ -90,6 +90,8 @@ class Node final : public Object {
   // Changes whenever LocalToWorld() works out its first three columns (rotation and scale)
   // again; read it after LocalToWorld().
   uint32_t BasisVersion() const { return basis_version_; }
+  // No node has it once worked out: a mark for what was measured for no basis yet.
+  static constexpr uint32_t kNoBasisVersion = 0;
   glm::vec3 WorldPosition() const { return glm::vec3(LocalToWorld()[3]); }
 
   template <class T, class... Args>
@@ -154,7 +156,7 @@ class Node final : public Object {
   Node* parent_;
   Collider* colliders_ = nullptr;  // the first of those that joined the physics, told of every move
   std::vector<std::unique_ptr<Node>> children_;
-  mutable uint32_t basis_version_ = 0;
+  mutable uint32_t basis_version_ = kNoBasisVersion;
   glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 scale_{1.0f};
   World& world_;
