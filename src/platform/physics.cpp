@@ -132,7 +132,9 @@ inline void Physics::UpdateSpan(uint32_t slot, float twice_reach_squared) {
 // jumped. Inline: about 17 colliders move every step, and the call cost a fifth of its work.
 inline void Physics::Sweep(Proxy& proxy, bool tracked, float twice_reach_squared, Span& span) {
   const Box4 now = proxy.collider->WorldBox();
-  Box4& was = proxy.now;
+  const Box4 was = proxy.now;
+  proxy.now = now;
+  proxy.moved = false;
   // Twice the move of the centre against twice the reach: no square root, no halving.
   const Float4 moved = (now.min + now.max) - (was.min + was.max);
   // Squared lane by lane at once, summed as the scalar products would be.
@@ -140,8 +142,6 @@ inline void Physics::Sweep(Proxy& proxy, bool tracked, float twice_reach_squared
   const float squared = (squares[0] + squares[1]) + squares[2];
   const bool walked = tracked && squared <= twice_reach_squared;
   span.box = walked ? Box4{Min4(now.min, was.min), Max4(now.max, was.max)} : now;
-  was = now;
-  proxy.moved = false;
 }
 
 // Each group on its own while no span joined, left or changed group; the places are
