@@ -59,9 +59,10 @@ class Collider final : public Component {
   // The reach and the parts of the centre that the basis alone decides.
   void MeasureShape(const glm::mat4& m) const;
 
-  glm::vec3 center_{0.0f};
-  glm::vec3 size_{1.0f};
-  bool is_trigger_ = false;
+  // What a move of its node and the physics' measure read come first, beside the node
+  // pointer of the component before them: every step reads them for each collider that moved.
+  uint32_t slot_ = 0;           // where the physics keeps it
+  Physics* physics_ = nullptr;  // the one it joined, once awake
   // The half-extents of the world box and the centre's offset, for the basis version
   // shape_version_ (none after a change of shape): a node that only moved keeps them.
   mutable Float4 reach_{};
@@ -70,10 +71,11 @@ class Collider final : public Component {
   mutable Float4 center_xy_{};
   mutable Float4 center_z_{};
   mutable uint32_t shape_version_ = Node::kNoBasisVersion;
-  uint32_t id_ = 0;                   // order of joining; orders pairs and ties
-  uint32_t slot_ = 0;                 // where the physics keeps it
   Collider* next_on_node_ = nullptr;  // a list through the node's colliders: no heap memory
-  Physics* physics_ = nullptr;        // the one it joined, once awake
+  glm::vec3 center_{0.0f};
+  glm::vec3 size_{1.0f};
+  bool is_trigger_ = false;
+  uint32_t id_ = 0;  // order of joining; orders pairs and ties
 };
 
 }  // namespace sky

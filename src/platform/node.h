@@ -153,10 +153,10 @@ class Node final : public Object {
   bool in_interface_;
   bool active_in_hierarchy_;
   bool hears_triggers_ = false;
+  mutable uint32_t basis_version_ = kNoBasisVersion;
   Node* parent_;
   Collider* colliders_ = nullptr;  // the first of those that joined the physics, told of every move
   std::vector<std::unique_ptr<Node>> children_;
-  mutable uint32_t basis_version_ = kNoBasisVersion;
   glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 scale_{1.0f};
   World& world_;
