@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine_fixture.h"
@@ -117,6 +118,51 @@ TEST_F(ColliderTest, WorldBoundsFollowEveryChangeAfterTheyWereRead) {
   parent.SetLocalPosition({0, 0, 0});
   parent.SetLocalPosition({20, 0, 0});
   EXPECT_EQ(collider.WorldBounds().max, glm::vec3(21, 1, 1));
+}
+
+// The box as the physics needs it to the bit: the centre as glm's m * vec4(center, 1) sums it,
+// each axis's reach gathered from the three box axes in order.
+Bounds ReferenceBounds(const glm::mat4& m, const glm::vec3& center, const glm::vec3& size) {
+  const glm::vec3 middle(m * glm::vec4(center, 1.0f));
+  const glm::vec3 half = size * 0.5f;
+  glm::vec3 reach;
+  for (int i = 0; i < 3; ++i) {
+    reach[i] = std::abs(m[0][i]) * half.x + std::abs(m[1][i]) * half.y + std::abs(m[2][i]) * half.z;
+  }
+  return {middle - reach, middle + reach};
+}
+
+// A collider whose node only moved adds the new origin to what it kept of its basis and
+// centre: its box must still come out to the bit as from a node that works out its whole
+// transform, whether the parent stood still, moved too, or there is no parent. Many places,
+// so that a sum taken in another order rounds differently at some of them.
+TEST_F(ColliderTest, AMovedCollidersBoundsAreThoseOfItsWholeTransform) {
+  const glm::vec3 center(0.3f, -1.2f, 0.7f);
+  const glm::vec3 size(0.4f, 1.1f, 2.3f);
+  Node& parent = world.CreateNode("parent");
+  parent.SetLocalPosition({0.3f, 5.1f, -2.7f});
+  parent.SetLocalRotation(glm::angleAxis(0.7f, glm::normalize(glm::vec3(1, 2, 3))));
+  parent.SetLocalScale({1.3f, 0.7f, 2.1f});
+  for (Node* moving : {&parent.AddChild("child"), &world.CreateNode("root")}) {
+    moving->SetLocalRotation(glm::angleAxis(1.1f, glm::vec3(0, 1, 0)));
+    Collider& collider = moving->AddComponent<Collider>();
+    collider.SetCenter(center);
+    collider.SetSize(size);
+    collider.WorldBounds();
+    for (int i = 0; i < 40; ++i) {
+      const float f = static_cast<float>(i);
+      const glm::vec3 at(1.7f + 0.37f * f, -0.3f * f, 0.9f - 0.61f * f);
+      moving->SetLocalPosition(at);
+      if (i % 4 == 3) parent.SetLocalPosition(parent.LocalPosition() + glm::vec3(0.25f));
+      const Bounds bounds = collider.WorldBounds();  // before the fresh node updates the parent
+      Node& fresh = moving->Parent() ? parent.AddChild("fresh") : world.CreateNode("fresh");
+      fresh.SetLocalRotation(moving->LocalRotation());
+      fresh.SetLocalPosition(at);
+      const Bounds expected = ReferenceBounds(fresh.LocalToWorld(), center, size);
+      EXPECT_EQ(bounds.min, expected.min) << moving->Name() << " at " << i;
+      EXPECT_EQ(bounds.max, expected.max) << moving->Name() << " at " << i;
+    }
+  }
 }
 
 }  // namespace
