@@ -116,8 +116,7 @@ inline void Physics::UpdateSpan(uint32_t slot, float twice_reach_squared) {
   span.flags = static_cast<uint8_t>((proxy.trigger ? kTrigger : 0) | kChanged);
   // One test for the commonest case, a plain collider that stays one.
   if (was_trigger || proxy.trigger) {
-    // A collider that stops being a trigger leaves their group.
-    trigger_spans_changed_ = true;
+    trigger_spans_changed_ = true;  // also when it stops being one: it leaves their group
     if (was_trigger != proxy.trigger) regroup_ = true;
     if (proxy.trigger) triggers_changed_ = true;
   }
