@@ -88,9 +88,8 @@ void Physics::UpdateSpans(float reach) {
 // Inline in UpdateSpans(): it runs for each collider that changed, every step.
 inline void Physics::UpdateSpan(uint32_t slot, float twice_reach_squared) {
   Proxy& proxy = proxies_[slot];
-  proxy.queued = false;
-  const bool was_tracked = proxy.tracked;
   if (!proxy.live) {
+    proxy.queued = false;
     if (proxy.span == kNone) return;
     // Sorted to the end, and dropped there.
     Span& span = spans_[proxy.span];
@@ -102,7 +101,11 @@ inline void Physics::UpdateSpan(uint32_t slot, float twice_reach_squared) {
     proxy.span = kNone;
     return;
   }
+  const bool was_tracked = proxy.tracked;
+  const bool moved = proxy.moved;
+  proxy.moved = false;
   proxy.tracked = true;
+  proxy.queued = false;
   proxy.changed = true;
   changed_.Add(slot);
   if (proxy.span == kNone) {
@@ -120,7 +123,7 @@ inline void Physics::UpdateSpan(uint32_t slot, float twice_reach_squared) {
     if (was_trigger != proxy.trigger) regroup_ = true;
     if (proxy.trigger) triggers_changed_ = true;
   }
-  if (proxy.moved) {
+  if (moved) {
     Sweep(proxy, was_tracked, twice_reach_squared, span);
   } else {
     span.box = proxy.now;  // standing still sweeps nothing
@@ -133,7 +136,6 @@ inline void Physics::Sweep(Proxy& proxy, bool tracked, float twice_reach_squared
   const Box4 now = proxy.collider->WorldBox();
   const Box4 was = proxy.now;
   proxy.now = now;
-  proxy.moved = false;
   // Twice the move of the centre against twice the reach: no square root, no halving.
   const Float4 moved = (now.min + now.max) - (was.min + was.max);
   // Squared lane by lane at once, summed as the scalar products would be.

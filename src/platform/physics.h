@@ -75,9 +75,10 @@ class Physics {
     uint32_t id = 0;        // the collider's join id
     uint32_t span = kNone;  // its place in spans_, while it is there
     bool live = false;      // enabled, on a node active in the hierarchy, not destroyed
-    bool moved = true;      // its world box may differ from `now`
-    bool tracked = false;   // the previous step saw it live: its move since then is a sweep
     bool trigger = false;
+    // Side by side, in this order: a step sets all four of a live collider at once.
+    bool moved = true;     // its world box may differ from `now`
+    bool tracked = false;  // the previous step saw it live: its move since then is a sweep
     bool queued = false;   // in queued_: changed since the latest step
     bool changed = false;  // in changed_: the latest step looked at its pairs again
   };
