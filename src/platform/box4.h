@@ -1,8 +1,9 @@
 #pragma once
 // Four floats that the compiler keeps in one vector register where the target has one (SSE
-// on x86-64), and as four plain floats elsewhere; and a world box made of two of them, the
-// form the physics keeps its boxes in. Each operation rounds lane by lane as the same float
-// operation does, so the results are those of scalar code to the bit.
+// on x86-64), and as four plain floats elsewhere; the matrix-vector product in them that the
+// transforms use; and a world box made of two of them, the form the physics keeps its boxes
+// in. Each operation rounds lane by lane as the same float operation does, so the results
+// are those of scalar code to the bit.
 
 #include <cstdint>
 #include <cstring>
