@@ -230,35 +230,56 @@ inline void Physics::Meet(const Span& a, const Span& b) {
 
 template <int kAxis>
 void Physics::MeetAlong() {
-  if (triggers_changed_) {
-    const Span* const end = spans_.data() + triggers_;
-    for (const Span* trigger = spans_.data(); trigger < end; ++trigger) {
-      MeetFrom<kAxis>(*trigger, trigger + 1, end);
-    }
+  if (!triggers_changed_) {
+    // Most steps: only the plain colliders that changed can meet anything new.
+    MeetTriggersFromChangedPlains<kAxis>();
+    return;
+  }
+  const Span* const end = spans_.data() + triggers_;
+  for (const Span* trigger = spans_.data(); trigger < end; ++trigger) {
+    MeetFrom<kAxis>(*trigger, trigger + 1, end);
   }
   MeetTriggersAndPlains<kAxis>();
 }
 
-// Both groups in one walk up the axis: whichever span starts lower meets the other group's
-// spans from there up to its own top, so that each pair that overlaps on the axis comes up
-// once.
+// Each changed plain collider against the triggers that overlap it on the axis, among those
+// from the first whose top comes up to its bottom to the last that starts below its top.
+// The plain colliders go up the axis: a trigger that ends below the bottom of one ends
+// below the next one's too.
+template <int kAxis>
+void Physics::MeetTriggersFromChangedPlains() {
+  // Meet() adds contacts, never spans: these stay where they are.
+  const Span* first = spans_.data();
+  const Span* const triggers_end = first + triggers_;
+  const Span* const plains_end = spans_.data() + spans_.size();
+  for (const Span* plain = triggers_end; plain < plains_end; ++plain) {
+    if (!(plain->flags & kChanged)) continue;
+    const float bottom = plain->Min(kAxis);
+    while (first < triggers_end && first->Max(kAxis) < bottom) ++first;
+    if (first == triggers_end) return;  // no trigger reaches this high
+    const float top = plain->Max(kAxis);
+    for (const Span* trigger = first; trigger < triggers_end && trigger->Min(kAxis) <= top;
+         ++trigger) {
+      if (plain->box.Overlaps(trigger->box)) Meet(*plain, *trigger);
+    }
+  }
+}
+
+// Both groups in one walk up the axis, when a trigger changed: whichever span starts lower
+// meets the other group's spans from there up to its own top, so that each pair that
+// overlaps on the axis comes up once.
 template <int kAxis>
 void Physics::MeetTriggersAndPlains() {
-  // Meet() adds contacts, never spans: these stay where they are.
   const Span* trigger = spans_.data();
   const Span* const triggers_end = trigger + triggers_;
   const Span* plain = triggers_end;
   const Span* const plains_end = spans_.data() + spans_.size();
-  const bool triggers_changed = triggers_changed_;
   while (trigger < triggers_end && plain < plains_end) {
     if (trigger->Min(kAxis) <= plain->Min(kAxis)) {
       MeetFrom<kAxis>(*trigger, plain, plains_end);
       ++trigger;
     } else {
-      // An unchanged plain collider can meet only a changed trigger.
-      if (triggers_changed || (plain->flags & kChanged)) {
-        MeetFrom<kAxis>(*plain, trigger, triggers_end);
-      }
+      MeetFrom<kAxis>(*plain, trigger, triggers_end);
       ++plain;
     }
   }

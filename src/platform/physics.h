@@ -165,9 +165,12 @@ class Physics {
   // the bounds of them all, and picks the next step's axis.
   void FindContacts();
   Box4 Summarize(size_t begin, size_t end, Box4 all);
-  // Among the triggers, then between them and the others.
+  // Among the triggers, then between them and the others; when no trigger changed, only
+  // between them and the plain colliders that changed.
   template <int kAxis>
   void MeetAlong();
+  template <int kAxis>
+  void MeetTriggersFromChangedPlains();
   template <int kAxis>
   void MeetTriggersAndPlains();
   template <int kAxis>

@@ -434,6 +434,67 @@ TEST_F(PhysicsTest, AColliderDestroyedByAnEarlierEntryOfTheSameStepHearsNothing)
   EXPECT_EQ(Take(), (Heard{"sign<-third", "third<-sign"}));
 }
 
+// The step walks only part of the order, and a step in which no trigger changed walks less:
+// signs of several heights, most standing still, and bullets in lanes that move or stand by
+// turns must hear every entry that a test of every pair finds, in the order of joining.
+TEST_F(PhysicsTest, AmongManyCollidersTheEntriesAreThoseOfEveryPair) {
+  std::mt19937 bits(11);
+  // Quarters: every box's ends come out exact, and faces often touch.
+  const auto quarters = [&](int low, int high) {
+    return static_cast<float>(std::uniform_int_distribution<int>(low, high)(bits)) / 4.0f;
+  };
+  std::vector<Collider*> colliders;
+  for (int n = 0; n < 40; ++n) {
+    const bool trigger = n % 3 == 0;
+    const glm::vec3 place(2.0f * static_cast<float>(n % 3 - 1) + quarters(-1, 1), quarters(0, 48),
+                          quarters(-2, 2));
+    // A tall sign now and then reaches over the short ones above it.
+    const glm::vec3 size(quarters(1, 4), trigger && n % 4 == 0 ? 4.0f : quarters(1, 2),
+                         quarters(1, 6));
+    colliders.push_back(&Box("c" + std::to_string(n), place, trigger, size));
+  }
+  const auto boxes_now = [&] {
+    std::vector<Bounds> boxes;
+    for (const Collider* collider : colliders) boxes.push_back(collider->WorldBounds());
+    return boxes;
+  };
+  const size_t count = colliders.size();
+  std::vector<Bounds> was = boxes_now();
+  std::vector<bool> touching(count * count, false);
+  for (int step = 0; step < 300; ++step) {
+    for (size_t n = 0; n < count; ++n) {
+      const bool trigger = colliders[n]->IsTrigger();
+      // Signs move only on some steps, one at a time; bullets half the time.
+      if (trigger ? step % 10 == 0 && static_cast<int>(n) == step % 40 : bits() % 2 == 0) {
+        MoveTo(*colliders[n], colliders[n]->GetNode().LocalPosition() +
+                                  glm::vec3(quarters(-1, 1), quarters(-2, 2), 0.0f));
+      }
+    }
+    const std::vector<Bounds> now = boxes_now();
+    Heard expected;
+    for (size_t a = 0; a < count; ++a) {
+      for (size_t b = a + 1; b < count; ++b) {
+        if (!colliders[a]->IsTrigger() && !colliders[b]->IsTrigger()) continue;
+        const auto swept = [&](size_t n) {
+          if (step == 0) return now[n];
+          return Bounds{glm::min(was[n].min, now[n].min), glm::max(was[n].max, now[n].max)};
+        };
+        const bool met = swept(a).Overlaps(swept(b));
+        const std::string first = "c" + std::to_string(a);
+        const std::string second = "c" + std::to_string(b);
+        if (met && !touching[a * count + b]) {
+          expected.push_back(first + "<-" + second);
+          expected.push_back(second + "<-" + first);
+        }
+        touching[a * count + b] = met && now[a].Overlaps(now[b]);
+      }
+    }
+    Step();
+    ASSERT_EQ(Take(), expected) << "step " << step;
+    was = now;
+  }
+}
+
 class RaycastTest : public PhysicsTest {
  protected:
   std::optional<RaycastHit> Cast(glm::vec3 origin, glm::vec3 direction) {
