@@ -331,14 +331,14 @@ void Physics::MergeContacts() {
 // collider is freed before the end of the frame.
 void Physics::Deliver(World& world) {
   for (const Entry& entry : entering_) {
-    Notify(world, *entry.first, *entry.second);
-    Notify(world, *entry.second, *entry.first);
+    // Here, not in Notify(): most entries have a side none of whose calls would do anything.
+    if (entry.first->GetNode().HearsTriggers()) Notify(world, *entry.first, *entry.second);
+    if (entry.second->GetNode().HearsTriggers()) Notify(world, *entry.second, *entry.first);
   }
 }
 
 void Physics::Notify(World& world, Collider& self, Collider& other) const {
   Node& node = self.GetNode();
-  if (!node.HearsTriggers()) return;  // none of its calls would do anything
   // Up to the count at the start, by index: a callback may add components.
   const size_t count = node.Components().size();
   for (size_t i = 0; i < count; ++i) {

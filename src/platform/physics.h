@@ -178,6 +178,7 @@ class Physics {
   void Meet(const Span& a, const Span& b);
   void MergeContacts();
   void Deliver(World& world);
+  // `self` on a node that hears triggers.
   void Notify(World& world, Collider& self, Collider& other) const;
   // The box of a proxy as it stands now, measured again if it moved since.
   Box4 BoxNow(const Proxy& proxy) const;
