@@ -112,6 +112,7 @@ inline void Physics::UpdateSpan(uint32_t slot, float twice_reach_squared) {
     proxy.span = static_cast<uint32_t>(spans_.size());
     spans_.push_back(Span{});
     spans_.back().proxy = slot;
+    spans_.back().id = proxy.id;
     regroup_ = true;
   }
   Span& span = spans_[proxy.span];
@@ -221,11 +222,9 @@ Box4 Physics::Summarize(size_t begin, size_t end, Box4 all) {
 // Two spans whose sweeps meet, one a trigger and one changed since the previous step.
 // Inline in the walks: a step meets about as many pairs as colliders moved.
 inline void Physics::Meet(const Span& a, const Span& b) {
-  const Proxy& pa = proxies_[a.proxy];
-  const Proxy& pb = proxies_[b.proxy];
-  const bool in_order = pa.id < pb.id;
-  met_.push_back({{KeyOf(pa.id, pb.id), in_order ? a.proxy : b.proxy, in_order ? b.proxy : a.proxy},
-                  pa.now.Overlaps(pb.now)});
+  const bool in_order = a.id < b.id;
+  met_.push_back({{KeyOf(a.id, b.id), in_order ? a.proxy : b.proxy, in_order ? b.proxy : a.proxy},
+                  proxies_[a.proxy].now.Overlaps(proxies_[b.proxy].now)});
 }
 
 template <int kAxis>
@@ -260,7 +259,7 @@ void Physics::MeetTriggersFromChangedPlains() {
     const float top = plain->Max(kAxis);
     for (const Span* trigger = first; trigger < triggers_end && trigger->Min(kAxis) <= top;
          ++trigger) {
-      if (plain->box.Overlaps(trigger->box)) Meet(*plain, *trigger);
+      if (plain->box.Overlaps(trigger->box)) Meet(*trigger, *plain);
     }
   }
 }

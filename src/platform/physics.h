@@ -89,6 +89,7 @@ class Physics {
     Box4 box;        // what it swept in the latest step
     float reach;     // the largest box.max[axis_] of this span and those before it in its group
     uint32_t proxy;  // kNone once it has left, until the sort moves it to the end
+    uint32_t id;     // its collider's join id, which orders the pairs it meets
     uint8_t flags;
 
     float Min(int axis) const { return box.min[axis]; }
