@@ -220,8 +220,9 @@ Box4 Physics::Summarize(size_t begin, size_t end, Box4 all) {
 }
 
 // Two spans whose sweeps meet, one a trigger and one changed since the previous step.
-// Inline in the walks: a step meets about as many pairs as colliders moved.
-inline void Physics::Meet(const Span& a, const Span& b) {
+// Inline in the walks: a step meets about as many pairs as colliders moved. Forced: at link
+// time the compiler kept it a call, which cost a fifth of the walk.
+[[gnu::always_inline]] inline void Physics::Meet(const Span& a, const Span& b) {
   const bool in_order = a.id < b.id;
   met_.push_back({{KeyOf(a.id, b.id), in_order ? a.proxy : b.proxy, in_order ? b.proxy : a.proxy},
                   proxies_[a.proxy].now.Overlaps(proxies_[b.proxy].now)});
@@ -286,10 +287,14 @@ void Physics::MeetTriggersAndPlains() {
 
 // `span` against the spans from `other` up to `end` that start between its bottom and its
 // top, so that they overlap on the axis (compared again with the other two, at no cost).
-// Inline: a step calls it for most spans, and most walks are short.
+// Inline: a step in which a trigger changed calls it for most spans, and most walks are
+// short. Forced, as Meet() inside it made the compiler keep it a call at link time.
 template <int kAxis>
-inline void Physics::MeetFrom(const Span& span, const Span* other, const Span* const end) {
+[[gnu::always_inline]] inline void Physics::MeetFrom(const Span& span, const Span* other,
+                                                     const Span* const end) {
   const float top = span.Max(kAxis);
+  // Most walks end at once: nothing to set up for them.
+  if (other == end || other->Min(kAxis) > top) return;
   const bool changed = span.flags & kChanged;
   for (; other < end && other->Min(kAxis) <= top; ++other) {
     if (!changed && !(other->flags & kChanged)) continue;
