@@ -209,6 +209,8 @@ void Physics::FindContacts() {
 Box4 Physics::Summarize(size_t begin, size_t end, Box4 all) {
   const int axis = axis_;
   float reach = -kInfinity;
+  // Two at a time: half the counting and branching, on about 60 spans every step.
+#pragma GCC unroll 2
   for (size_t i = begin; i < end; ++i) {
     Span& span = spans_[i];
     reach = std::max(reach, span.Max(axis));
