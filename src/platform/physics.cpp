@@ -54,7 +54,7 @@ Physics::Physics() {
   spans_.reserve(kReservedColliders);
   contacts_.reserve(kReservedContacts);
   next_contacts_.reserve(kReservedContacts);
-  met_.reserve(kReservedContacts);
+  met_.Reserve(kReservedContacts);
   entering_.reserve(kReservedContacts);
 }
 
@@ -178,7 +178,7 @@ void Physics::SortSpans() {
 }
 
 void Physics::FindContacts() {
-  met_.clear();
+  met_.Clear();
   // The triggers mostly stand still: their summary stays until one of their spans changes.
   if (trigger_spans_changed_) {
     triggers_all_ = Summarize(0, triggers_, kEmpty);
@@ -200,7 +200,7 @@ void Physics::FindContacts() {
   }
   // The walks meet pairs nearly in the order of their keys: the colliders that joined
   // earlier mostly stand lower along the axis.
-  InsertionSort(met_.data(), met_.data() + met_.size(),
+  InsertionSort(met_.begin(), met_.end(),
                 [](const Meeting& x, const Meeting& y) { return x.contact.key < y.contact.key; });
   MergeContacts();
 }
@@ -226,8 +226,8 @@ Box4 Physics::Summarize(size_t begin, size_t end, Box4 all) {
 // time the compiler kept it a call, which cost a fifth of the walk.
 [[gnu::always_inline]] inline void Physics::Meet(const Span& a, const Span& b) {
   const bool in_order = a.id < b.id;
-  met_.push_back({{KeyOf(a.id, b.id), in_order ? a.proxy : b.proxy, in_order ? b.proxy : a.proxy},
-                  proxies_[a.proxy].now.Overlaps(proxies_[b.proxy].now)});
+  met_.Add({{KeyOf(a.id, b.id), in_order ? a.proxy : b.proxy, in_order ? b.proxy : a.proxy},
+            proxies_[a.proxy].now.Overlaps(proxies_[b.proxy].now)});
 }
 
 template <int kAxis>

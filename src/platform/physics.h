@@ -107,6 +107,26 @@ class Physics {
     Contact contact;
     bool touching;  // their boxes overlap where they now stand
   };
+  // The pairs met in a step. Adding one is a store and a count even where the compiler lays
+  // the walk out for size, as it does a walk the game's profile seldom took; the rare
+  // growth goes out of line.
+  class MeetingList {
+   public:
+    void Reserve(size_t count) { meetings_.resize(count); }
+    [[gnu::always_inline]] void Add(const Meeting& meeting) {
+      if (count_ == meetings_.size()) Grow();
+      meetings_[count_++] = meeting;
+    }
+    void Clear() { count_ = 0; }
+    Meeting* begin() { return meetings_.data(); }
+    Meeting* end() { return meetings_.data() + count_; }
+
+   private:
+    [[gnu::noinline]] void Grow() { meetings_.resize(2 * meetings_.size()); }
+
+    std::vector<Meeting> meetings_;
+    size_t count_ = 0;
+  };
   struct Entry {
     Collider* first;
     Collider* second;
@@ -197,7 +217,7 @@ class Physics {
   SlotList changed_;               // the latest step looked at again
   std::vector<Contact> contacts_;  // touching at the latest step, by key
   std::vector<Contact> next_contacts_;
-  std::vector<Meeting> met_;  // in the latest step
+  MeetingList met_;  // in the latest step
   std::vector<Entry> entering_;
   size_t triggers_ = 0;                // spans_[0, triggers_) are triggers
   bool regroup_ = false;               // a span joined, left or changed group since the sort
