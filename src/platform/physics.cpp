@@ -478,6 +478,13 @@ void Physics::Remove(Collider& collider) {
   changed_.Fit(proxies_.size());
 }
 
+void Physics::MeetingList::Resize(size_t count) {
+  const size_t added = static_cast<size_t>(next_ - meetings_.data());
+  meetings_.resize(count);
+  next_ = meetings_.data() + added;
+  limit_ = meetings_.data() + meetings_.size();
+}
+
 void Physics::SlotList::Erase(uint32_t slot) {
   uint32_t* const last = slots_.data() + count_;
   count_ = static_cast<size_t>(std::remove(slots_.data(), last, slot) - slots_.data());

@@ -112,20 +112,22 @@ class Physics {
   // growth goes out of line.
   class MeetingList {
    public:
-    void Reserve(size_t count) { meetings_.resize(count); }
+    void Reserve(size_t count) { Resize(count); }
     [[gnu::always_inline]] void Add(const Meeting& meeting) {
-      if (count_ == meetings_.size()) Grow();
-      meetings_[count_++] = meeting;
+      if (next_ == limit_) Grow();
+      *next_++ = meeting;
     }
-    void Clear() { count_ = 0; }
+    void Clear() { next_ = meetings_.data(); }
     Meeting* begin() { return meetings_.data(); }
-    Meeting* end() { return meetings_.data() + count_; }
+    Meeting* end() { return next_; }
 
    private:
-    [[gnu::noinline]] void Grow() { meetings_.resize(2 * meetings_.size()); }
+    [[gnu::noinline]] void Grow() { Resize(2 * meetings_.size()); }
+    void Resize(size_t count);
 
     std::vector<Meeting> meetings_;
-    size_t count_ = 0;
+    Meeting* next_ = nullptr;
+    Meeting* limit_ = nullptr;
   };
   struct Entry {
     Collider* first;

@@ -495,6 +495,26 @@ TEST_F(PhysicsTest, AmongManyCollidersTheEntriesAreThoseOfEveryPair) {
   }
 }
 
+// More pairs than the physics keeps room for meet in one step: all of them enter, in order.
+TEST_F(PhysicsTest, MorePairsThanReservedEnterInOneStep) {
+  std::vector<std::string> names;
+  for (int n = 0; n < 40; ++n) {
+    names.push_back((n < 20 ? "t" : "p") + std::to_string(n));
+    Box(names.back(), {0, 0.01f * static_cast<float>(n), 0}, n < 20);
+  }
+  Heard expected;
+  for (size_t a = 0; a < names.size(); ++a) {
+    for (size_t b = a + 1; b < names.size(); ++b) {
+      if (a >= 20 && b >= 20) continue;  // two plain colliders
+      expected.push_back(names[a] + "<-" + names[b]);
+      expected.push_back(names[b] + "<-" + names[a]);
+    }
+  }
+  ASSERT_GT(expected.size() / 2, Physics::kReservedContacts);
+  Step();
+  EXPECT_EQ(Take(), expected);
+}
+
 class RaycastTest : public PhysicsTest {
  protected:
   std::optional<RaycastHit> Cast(glm::vec3 origin, glm::vec3 direction) {
