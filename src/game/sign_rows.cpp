@@ -80,12 +80,10 @@ void FireOrShift(GameManager& gm, Node& row) {
   }
 }
 
-// Moves a row down; returns its new height.
-float Descend(GameManager& gm, Node& row, float y) {
+// Where a row at height y moves down to in this frame.
+float NextHeight(const GameManager& gm, float y) {
   const float f = gm.wormhole ? 0.5f : 1.0f;
-  const float next = y - gm.GetTime().delta_time * static_cast<float>(gm.speed) * f / 100.0f;
-  SetHeight(row, next);
-  return next;
+  return y - gm.GetTime().delta_time * static_cast<float>(gm.speed) * f / 100.0f;
 }
 
 // Draws whether a refilled row gets a pickup, which one and on which lane; the lane slot
@@ -183,15 +181,22 @@ void GameManager::RowPass() {
   Node& rows = Require(SignsParent, "SignsParent");
   for (int r = 0; r < rows.ChildCount(); ++r) {
     Node& row = rows.Child(r);
-    UpdateNearestSigns(*this, row);
     const float y = row.LocalPosition().y;
     if (y > kRecycleHeight) {
       // Only the rows up to the first one in the laser zone fire or shift on a tick.
-      if (const float next = Descend(*this, row, y); !laserZone) {
-        if (next < kLaserHeight && AnySignActive(row)) laserZone = true;
-        if (next < kFiringHeight) FireOrShift(*this, row);
+      const float next = NextHeight(*this, y);
+      const bool fires = !laserZone && next < kFiringHeight;
+      // A row that went down meets the nearest signs after its move at least where it did
+      // before, against the same other rows: the look before the move counts only where the
+      // row's turn may stop short of the one after it (a missing piece) or the row rose.
+      if (fires || !(next <= y) || !LaserBeam || row.ChildCount() < kLaneCount) {
+        UpdateNearestSigns(*this, row);
       }
+      SetHeight(row, next);
+      if (!laserZone && next < kLaserHeight && AnySignActive(row)) laserZone = true;
+      if (fires) FireOrShift(*this, row);
     } else {
+      UpdateNearestSigns(*this, row);  // the recycling forgets the nearest signs it finds
       Recycle(*this, row);
     }
     Require(LaserBeam, "LaserBeam").SetActive(laserZone);
