@@ -39,10 +39,10 @@ void SetHeight(Node& node, float y) {
 
 Node& Slot(const Node& row, RowSlot slot) { return row.Child(Index(slot)); }
 
-// The sign of lane k + 1.
-FloatingSign& SignAt(const Node& row, int k) {
-  return row.Child(k).RequireComponent<FloatingSign>();
-}
+// The sign of lane k + 1. The board gives each sign's node its FloatingSign first, where
+// FloatingSign::Of finds it without a search: the passes ask for the signs of every low row
+// on every frame.
+FloatingSign& SignAt(const Node& row, int k) { return FloatingSign::Of(row.Child(k)); }
 
 bool AnySignActive(const Node& row) {
   for (int k = 0; k < kLaneCount; ++k) {
@@ -59,7 +59,7 @@ void UpdateNearestSigns(GameManager& gm, const Node& row) {
     FloatingSign*& nearest = gm.minFS[static_cast<size_t>(k)];
     if (nearest && &nearest->GetNode() == &sign) continue;  // it cannot lie below itself
     const float b = nearest ? nearest->GetNode().WorldPosition().y : kNoNearestSign;
-    if (sign.WorldPosition().y < b) nearest = &sign.RequireComponent<FloatingSign>();
+    if (sign.WorldPosition().y < b) nearest = &FloatingSign::Of(sign);
   }
 }
 
@@ -80,10 +80,12 @@ void FireOrShift(GameManager& gm, Node& row) {
   }
 }
 
-// Where a row at height y moves down to in this frame.
+// Where a row at height y moves down to in this frame. The row pass moves it there once it
+// has looked for the nearest signs where that cannot wait for the move.
 float NextHeight(const GameManager& gm, float y) {
   const float f = gm.wormhole ? 0.5f : 1.0f;
-  return y - gm.GetTime().delta_time * static_cast<float>(gm.speed) * f / 100.0f;
+  const float fall = gm.GetTime().delta_time * static_cast<float>(gm.speed) * f / 100.0f;
+  return y - fall;
 }
 
 // Draws whether a refilled row gets a pickup, which one and on which lane; the lane slot
@@ -208,7 +210,7 @@ void GameManager::RowPass() {
 Sequence GameManager::UfoMove(int32_t target, Node* tr) {
   Node& sign = Require(tr, "tr");
   Log::Write("UfoMove " + std::to_string(target) + "," + sign.Name());
-  sign.RequireComponent<FloatingSign>().Part(SignPart::kBeam).SetActive(true);
+  FloatingSign::Of(sign).Part(SignPart::kBeam).SetActive(true);
   const glm::vec3 destination = SignHome(target);
   const glm::vec3 step = (destination - sign.LocalPosition()) * kSlideStep;
   const Weak<Node> moving = &sign;
