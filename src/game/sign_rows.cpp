@@ -80,12 +80,12 @@ void FireOrShift(GameManager& gm, Node& row) {
   }
 }
 
-// Where a row at height y moves down to in this frame. The row pass moves it there once it
-// has looked for the nearest signs where that cannot wait for the move.
-float NextHeight(const GameManager& gm, float y) {
+// How far the rows go down in this frame, the same for each. The row pass moves each row
+// once it has looked for the nearest signs where that cannot wait for the move (see the
+// pass).
+float RowFall(const GameManager& gm) {
   const float f = gm.wormhole ? 0.5f : 1.0f;
-  const float fall = gm.GetTime().delta_time * static_cast<float>(gm.speed) * f / 100.0f;
-  return y - fall;
+  return gm.GetTime().delta_time * static_cast<float>(gm.speed) * f / 100.0f;
 }
 
 // Draws whether a refilled row gets a pickup, which one and on which lane; the lane slot
@@ -181,12 +181,13 @@ void Recycle(GameManager& gm, Node& row) {
 void GameManager::RowPass() {
   laserZone = false;
   Node& rows = Require(SignsParent, "SignsParent");
+  const float fall = RowFall(*this);
   for (int r = 0; r < rows.ChildCount(); ++r) {
     Node& row = rows.Child(r);
     const float y = row.LocalPosition().y;
     if (y > kRecycleHeight) {
       // Only the rows up to the first one in the laser zone fire or shift on a tick.
-      const float next = NextHeight(*this, y);
+      const float next = y - fall;
       const bool fires = !laserZone && next < kFiringHeight;
       // A row that went down meets the nearest signs after its move at least where it did
       // before, against the same other rows: the look before the move counts only where the
@@ -201,7 +202,10 @@ void GameManager::RowPass() {
       UpdateNearestSigns(*this, row);  // the recycling forgets the nearest signs it finds
       Recycle(*this, row);
     }
-    Require(LaserBeam, "LaserBeam").SetActive(laserZone);
+    // Set on every row, as the zone is known so far: a frame may switch it off and on again.
+    if (Node& laser = Require(LaserBeam, "LaserBeam"); laser.ActiveSelf() != laserZone) {
+      laser.SetActive(laserZone);
+    }
     UpdateNearestSigns(*this, row);
   }
 }
