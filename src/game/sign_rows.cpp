@@ -189,9 +189,11 @@ void GameManager::RowPass() {
       // Only the rows up to the first one in the laser zone fire or shift on a tick.
       const float next = y - fall;
       const bool fires = !laserZone && next < kFiringHeight;
-      // A row that went down meets the nearest signs after its move at least where it did
-      // before, against the same other rows: the look before the move counts only where the
-      // row's turn may stop short of the one after it (a missing piece) or the row rose.
+      // The nearest signs are looked for before the move and after it. After a move down the
+      // second look finds all the first would (the row's signs only got lower, the other rows
+      // stood), so the first is needed only where it may be the only one: where the turn may
+      // stop at a missing piece before the second (firing or shifting, no laser, too few
+      // slots), or where the row rose.
       if (fires || !(next <= y) || !LaserBeam || row.ChildCount() < kLaneCount) {
         UpdateNearestSigns(*this, row);
       }
