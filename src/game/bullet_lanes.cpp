@@ -96,10 +96,12 @@ void GameManager::ShootSoundRule() {
   const Gun& first = GunAt(*this, 0);
   const Gun& second = GunAt(*this, 1);
   if (GetTime().time_scale == 1.0f && soundV == 1) {
-    if (!sound.IsPlaying() && (Fires(first) || Fires(second))) {
+    // Asked once: nothing between the two tests could change it.
+    const bool playing = sound.IsPlaying();
+    if (!playing && (Fires(first) || Fires(second))) {
       sound.Play();
-    } else if (sound.IsPlaying() && ((Moving(first) && (Out(second) || Moving(second))) ||
-                                     (Out(first) && Moving(second)))) {
+    } else if (playing && ((Moving(first) && (Out(second) || Moving(second))) ||
+                           (Out(first) && Moving(second)))) {
       sound.Pause();
     }
   } else if (sound.IsPlaying()) {

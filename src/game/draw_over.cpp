@@ -7,33 +7,49 @@
 #include "targets/floating_sign.h"
 
 namespace sky {
+namespace {
+
+// A set of lanes: bit k for lane k + 1.
+using Lanes = unsigned;
+
+constexpr Lanes Bit(int k) { return 1u << k; }
+
+Lanes GunLanes(const GameManager& gm) {
+  Lanes lanes = 0;
+  for (const Gun* gun : gm.guns) {
+    const int32_t location = Require(gun, "guns").location;
+    if (location >= 1 && location <= kLaneCount) lanes |= Bit(location - 1);
+  }
+  return lanes;
+}
+
+}  // namespace
 
 std::array<bool, kLaneCount> LanesWithGuns(const GameManager& gm) {
+  const Lanes lanes = GunLanes(gm);
   std::array<bool, kLaneCount> hasGun{};
-  for (int k = 0; k < kLaneCount; ++k) {
-    for (const Gun* gun : gm.guns) {
-      if (Require(gun, "guns").location == k + 1) hasGun[static_cast<size_t>(k)] = true;
-    }
-  }
+  for (int k = 0; k < kLaneCount; ++k) hasGun[static_cast<size_t>(k)] = (lanes & Bit(k)) != 0;
   return hasGun;
 }
 
 std::array<int, kLaneCount> DrawOvers(const GameManager& gm, const Node& row) {
-  std::array<bool, kLaneCount> armed{};
+  Lanes armed = 0;
   for (int k = 0; k < kLaneCount; ++k) {
-    armed[static_cast<size_t>(k)] = row.Child(k).RequireComponent<FloatingSign>().Armed();
+    if (FloatingSign::Of(row.Child(k)).Armed()) armed |= Bit(k);
   }
-  const std::array<bool, kLaneCount> ownArmed = armed;
-  const std::array<bool, kLaneCount> hasGun = LanesWithGuns(gm);
+  const Lanes guns = GunLanes(gm);
+  const Lanes wanting = guns & ~armed;  // a gun but no armed sign of its own
+  Lanes offered = armed & ~guns;        // an armed sign and no gun
   std::array<int, kLaneCount> source{};
   source.fill(kNoDrawOver);
-  for (size_t k = 0; k < source.size(); ++k) {
-    if (!hasGun[k] || ownArmed[k]) continue;
-    for (size_t m = 0; m < source.size(); ++m) {
-      if (m == k || !armed[m] || hasGun[m]) continue;
-      if (row.Child(static_cast<int>(m)).RequireComponent<FloatingSign>().Breaking()) continue;
-      armed[m] = false;  // taken: a later lane cannot have it too
-      source[k] = static_cast<int>(m);
+  if (!wanting || !offered) return source;  // most rows
+  for (int k = 0; k < kLaneCount; ++k) {
+    if (!(wanting & Bit(k))) continue;
+    for (int m = 0; m < kLaneCount; ++m) {
+      if (!(offered & Bit(m))) continue;
+      if (FloatingSign::Of(row.Child(m)).Breaking()) continue;
+      offered &= ~Bit(m);  // taken: a later lane cannot have it too
+      source[static_cast<size_t>(k)] = m;
       break;
     }
   }

@@ -39,10 +39,10 @@ void SetHeight(Node& node, float y) {
 
 Node& Slot(const Node& row, RowSlot slot) { return row.Child(Index(slot)); }
 
-// The sign of lane k + 1.
-FloatingSign& SignAt(const Node& row, int k) {
-  return row.Child(k).RequireComponent<FloatingSign>();
-}
+// The sign of lane k + 1. The board gives each sign's node its FloatingSign first, where
+// FloatingSign::Of finds it without a search: the passes ask for the signs of every low row
+// on every frame.
+FloatingSign& SignAt(const Node& row, int k) { return FloatingSign::Of(row.Child(k)); }
 
 bool AnySignActive(const Node& row) {
   for (int k = 0; k < kLaneCount; ++k) {
@@ -59,7 +59,7 @@ void UpdateNearestSigns(GameManager& gm, const Node& row) {
     FloatingSign*& nearest = gm.minFS[static_cast<size_t>(k)];
     if (nearest && &nearest->GetNode() == &sign) continue;  // it cannot lie below itself
     const float b = nearest ? nearest->GetNode().WorldPosition().y : kNoNearestSign;
-    if (sign.WorldPosition().y < b) nearest = &sign.RequireComponent<FloatingSign>();
+    if (sign.WorldPosition().y < b) nearest = &FloatingSign::Of(sign);
   }
 }
 
@@ -80,12 +80,12 @@ void FireOrShift(GameManager& gm, Node& row) {
   }
 }
 
-// Moves a row down; returns its new height.
-float Descend(GameManager& gm, Node& row, float y) {
+// How far the rows go down in this frame, the same for each. The row pass moves each row
+// once it has looked for the nearest signs where that cannot wait for the move (see the
+// pass).
+float RowFall(const GameManager& gm) {
   const float f = gm.wormhole ? 0.5f : 1.0f;
-  const float next = y - gm.GetTime().delta_time * static_cast<float>(gm.speed) * f / 100.0f;
-  SetHeight(row, next);
-  return next;
+  return gm.GetTime().delta_time * static_cast<float>(gm.speed) * f / 100.0f;
 }
 
 // Draws whether a refilled row gets a pickup, which one and on which lane; the lane slot
@@ -181,20 +181,33 @@ void Recycle(GameManager& gm, Node& row) {
 void GameManager::RowPass() {
   laserZone = false;
   Node& rows = Require(SignsParent, "SignsParent");
+  const float fall = RowFall(*this);
   for (int r = 0; r < rows.ChildCount(); ++r) {
     Node& row = rows.Child(r);
-    UpdateNearestSigns(*this, row);
     const float y = row.LocalPosition().y;
     if (y > kRecycleHeight) {
       // Only the rows up to the first one in the laser zone fire or shift on a tick.
-      if (const float next = Descend(*this, row, y); !laserZone) {
-        if (next < kLaserHeight && AnySignActive(row)) laserZone = true;
-        if (next < kFiringHeight) FireOrShift(*this, row);
+      const float next = y - fall;
+      const bool fires = !laserZone && next < kFiringHeight;
+      // The nearest signs are looked for before the move and after it. After a move down the
+      // second look finds all the first would (the row's signs only got lower, the other rows
+      // stood), so the first is needed only where it may be the only one: where the turn may
+      // stop at a missing piece before the second (firing or shifting, no laser, too few
+      // slots), or where the row rose.
+      if (fires || !(next <= y) || !LaserBeam || row.ChildCount() < kLaneCount) {
+        UpdateNearestSigns(*this, row);
       }
+      SetHeight(row, next);
+      if (!laserZone && next < kLaserHeight && AnySignActive(row)) laserZone = true;
+      if (fires) FireOrShift(*this, row);
     } else {
+      UpdateNearestSigns(*this, row);  // the recycling forgets the nearest signs it finds
       Recycle(*this, row);
     }
-    Require(LaserBeam, "LaserBeam").SetActive(laserZone);
+    // Set on every row, as the zone is known so far: a frame may switch it off and on again.
+    if (Node& laser = Require(LaserBeam, "LaserBeam"); laser.ActiveSelf() != laserZone) {
+      laser.SetActive(laserZone);
+    }
     UpdateNearestSigns(*this, row);
   }
 }
@@ -203,7 +216,7 @@ void GameManager::RowPass() {
 Sequence GameManager::UfoMove(int32_t target, Node* tr) {
   Node& sign = Require(tr, "tr");
   Log::Write("UfoMove " + std::to_string(target) + "," + sign.Name());
-  sign.RequireComponent<FloatingSign>().Part(SignPart::kBeam).SetActive(true);
+  FloatingSign::Of(sign).Part(SignPart::kBeam).SetActive(true);
   const glm::vec3 destination = SignHome(target);
   const glm::vec3 step = (destination - sign.LocalPosition()) * kSlideStep;
   const Weak<Node> moving = &sign;

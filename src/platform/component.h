@@ -37,10 +37,12 @@ class Component : public Object {
   void SetEnabled(bool enabled);
   // Enabled and on a node that is active in the hierarchy. Inline, as the engine asks it of
   // every updating component and animator each frame; a template only so that its body
-  // compiles where Node is complete (node.h includes this header).
+  // compiles where Node is complete (node.h includes this header). The node's flag comes
+  // before the liveness token, which lies elsewhere: most components asked are on hidden nodes
+  // (a destroyed component's node is destroyed too, and stays in memory to the frame's end).
   template <class N = Node>
   bool IsActiveAndEnabled() const {
-    return enabled_ && IsAlive() && static_cast<const N*>(node_)->ActiveInHierarchy();
+    return enabled_ && static_cast<const N*>(node_)->ActiveInHierarchy() && IsAlive();
   }
 
   virtual void Awake() {}

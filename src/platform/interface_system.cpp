@@ -97,20 +97,20 @@ InterfaceSystem::InterfaceSystem() {
 
 void InterfaceSystem::Step(World& world) {
   const PointerState& pointer = world.GetPointer();
-  FindChain(world);
-  Hover(world);
+  // The chain of the last step, unchanged, has no node to enter or leave.
+  if (FindChain(world)) Hover(world);
   if (!pointer.held && !pointer.released) captured_ = false;
   if (pointer.released) Release(world);
   if (pointer.pressed) Press();
   TrackPressed(pointer);
 }
 
-void InterfaceSystem::FindChain(World& world) {
+bool InterfaceSystem::FindChain(World& world) {
   const PointerState& pointer = world.GetPointer();
   const glm::ivec2 screen(world.GetScreen().width, world.GetScreen().height);
   if (chain_known_ && !pointer.pressed && !pointer.released && version_ == chain_version_ &&
       pointer.position == chain_position_ && screen == chain_screen_) {
-    return;
+    return false;
   }
   chain_.clear();
   for (Node* n = ElementAt(pointer.position); n; n = n->Parent()) chain_.push_back(n);
@@ -118,6 +118,7 @@ void InterfaceSystem::FindChain(World& world) {
   chain_version_ = version_;
   chain_position_ = pointer.position;
   chain_screen_ = screen;
+  return true;
 }
 
 bool InterfaceSystem::WasHovered(const Node* node) const {

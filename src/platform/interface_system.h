@@ -71,8 +71,9 @@ class InterfaceSystem final : public FrameSystem {
   template <class F>
   void Visit(F f) const;
 
-  // The element under the pointer and its parents, into chain_, if it may have changed.
-  void FindChain(World& world);
+  // The element under the pointer and its parents, into chain_, if it may have changed;
+  // whether it looked again.
+  bool FindChain(World& world);
   void Hover(World& world);
   void Release(World& world);
   void Press();

@@ -16,14 +16,18 @@ constexpr float kInFront = 0.5f;  // towards the camera, over the sign's face
 }  // namespace
 
 void SlideWarning::Update() {
-  for (Node* arrow : arrows) Require(arrow, "arrows").SetActive(false);
+  for (Node* arrow : arrows) {
+    // Most frames show none: no call for SetActive to find nothing to do.
+    if (Node& shown = Require(arrow, "arrows"); shown.ActiveSelf()) shown.SetActive(false);
+  }
   const GameManager* gm = GameManager::Instance();
   if (!gm || !gm->SignsParent) return;
   const Node& rows = *gm->SignsParent;
+  const float top = kFiringHeight + band;
   for (int r = 0; r < rows.ChildCount(); ++r) {
     const Node& row = rows.Child(r);
     const float y = row.LocalPosition().y;
-    if (y <= kFiringHeight || y > kFiringHeight + band) continue;
+    if (y <= kFiringHeight || y > top) continue;
     const std::array<int, kLaneCount> source = DrawOvers(*gm, row);
     for (int lane = 0; lane < kLaneCount; ++lane) {
       const int from = source[static_cast<size_t>(lane)];

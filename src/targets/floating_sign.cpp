@@ -195,6 +195,16 @@ Sequence FloatingSign::LaserBeamOnOfff() {
 
 void FloatingSign::LaserBeamChildOff() { LaserFlash().SetActive(false); }
 
+FloatingSign& FloatingSign::Of(const Node& node) {
+  const auto& components = node.Components();
+  if (!components.empty()) {
+    Component* first = components.front().get();
+    if (first && &typeid(*first) == &typeid(FloatingSign))
+      return static_cast<FloatingSign&>(*first);
+  }
+  return node.RequireComponent<FloatingSign>();
+}
+
 OperationTable FloatingSign::Operations() const {
   static constexpr Operation kOperations[] = {
       SKY_OPERATION(FloatingSign, Reset),

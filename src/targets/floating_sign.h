@@ -14,6 +14,11 @@ namespace sky {
 
 class FloatingSign : public Component {
  public:
+  // The sign on a node, as RequireComponent finds it. The board gives a sign's node its
+  // FloatingSign first, and there it is found without the general search, which the row
+  // passes would otherwise run on every sign every frame.
+  static FloatingSign& Of(const Node& node);
+
   int32_t type = 0;
   int32_t times = 0;
   int32_t coin = 0;

@@ -321,6 +321,17 @@ TEST_F(SignRowsTest, NearestSignIsTheLowestActiveSignOfItsSlot) {
   EXPECT_EQ(gm().minFS[0], &Sign(0, 1));
 }
 
+// The nearest signs are looked for before a row's move and after it: a row that rises (a
+// speed the debug panel set below zero) keeps what it met before it left the near heights.
+TEST_F(SignRowsTest, ARisingRowsSignIsNearestWhenItWasNearBeforeTheMove) {
+  gm().speed = -35;      // up by about 0.006 a frame
+  PlaceRow(0, 10.797f);  // world height 9.997: near, and 10.003 after the move
+  Dress(0, 1, 50);
+  Step();
+  EXPECT_GT(SignNode(0, 1).WorldPosition().y, 10.0f);
+  EXPECT_EQ(gm().minFS[0], &Sign(0, 1));
+}
+
 TEST_F(SignRowsTest, AMissingPieceStopsThatFramesPassAndTheNextFrameRuns) {
   gm().speed = 35;
   for (int r = 0; r < kRowCount; ++r) PlaceRow(r, 6.0f);

@@ -197,6 +197,29 @@ TEST_F(InterfaceTest, PointerEventsHearEnterUpAndExit) {
   EXPECT_THAT(heard, ElementsAre("enter Lane"));
 }
 
+// A pointer that stays put hears enter and exit only as what lies under it changes: the
+// still frames between repeat neither.
+TEST_F(InterfaceTest, AStillPointerHearsEnterAndExitAsTheElementUnderItComesAndGoes) {
+  std::vector<std::string> heard;
+  Node& lane = Element(*canvas, "Lane", {-200, 0}, {200, 200});
+  auto& events = lane.AddComponent<PointerEvents>();
+  events.on_enter = [&] { heard.push_back("enter"); };
+  events.on_exit = [&] { heard.push_back("exit"); };
+  Node& cover = Element(*canvas, "LaneCover", {-200, 0}, {200, 200});
+  cover.AddComponent<Image>();
+  cover.SetActive(false);
+  MoveTo({120, 600});
+  Step();
+  Step();
+  cover.SetActive(true);
+  Step();
+  Step();
+  cover.SetActive(false);
+  Step();
+  Step();
+  EXPECT_THAT(heard, ElementsAre("enter", "exit", "enter"));
+}
+
 // The element under a pointer that stays put is looked for again only after a change: each
 // kind of change must still bring the panel under it, or take it away to show what is behind.
 TEST_F(InterfaceTest, AStillPointerMeetsWhatChangesUnderIt) {

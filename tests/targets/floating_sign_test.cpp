@@ -41,6 +41,28 @@ class FloatingSignTest : public test::BoardTest {
   }
 };
 
+// A board sign's FloatingSign is found at once; any other node is searched, and fails, as
+// RequireComponent does.
+TEST_F(FloatingSignTest, OfFindsASignWhereverItsNodeHasOneAndFailsAsTheLookupDoes) {
+  EXPECT_EQ(&FloatingSign::Of(SignNode(kRow, 1)), &Sign(kRow, 1));
+  Node& later = world.CreateNode("Later");
+  later.AddComponent<TextMesh>();
+  const FloatingSign& sign = later.AddComponent<FloatingSign>();
+  EXPECT_EQ(&FloatingSign::Of(later), &sign);
+  Node& none = world.CreateNode("None");
+  none.AddComponent<TextMesh>();
+  EXPECT_THROW(
+      {
+        try {
+          FloatingSign::Of(none);
+        } catch (const SceneError& e) {
+          EXPECT_STREQ(e.what(), "node 'None' has no FloatingSign");
+          throw;
+        }
+      },
+      SceneError);
+}
+
 TEST_F(FloatingSignTest, ResetDressesTheSignByKindAndSlot) {
   struct Case {
     int lane;
