@@ -254,15 +254,25 @@ void Physics::MeetTriggersFromChangedPlains() {
   const Span* first = spans_.data();
   const Span* const triggers_end = first + triggers_;
   const Span* const plains_end = spans_.data() + spans_.size();
+  if (first == triggers_end) return;
+  // Below the trigger that starts highest, the walk up the triggers stops before their end;
+  // from it up, it goes to their end, and Overlaps() tests the axis as well.
+  const float last_bottom = (triggers_end - 1)->Min(kAxis);
   for (const Span* plain = triggers_end; plain < plains_end; ++plain) {
     if (!(plain->flags & kChanged)) continue;
     const float bottom = plain->Min(kAxis);
     while (first < triggers_end && first->Max(kAxis) < bottom) ++first;
     if (first == triggers_end) return;  // no trigger reaches this high
     const float top = plain->Max(kAxis);
-    for (const Span* trigger = first; trigger < triggers_end && trigger->Min(kAxis) <= top;
-         ++trigger) {
-      if (plain->box.Overlaps(trigger->box)) Meet(*trigger, *plain);
+    const Span* trigger = first;
+    if (top < last_bottom) {
+      for (; trigger->Min(kAxis) <= top; ++trigger) {
+        if (plain->box.Overlaps(trigger->box)) Meet(*trigger, *plain);
+      }
+    } else {
+      for (; trigger < triggers_end; ++trigger) {
+        if (plain->box.Overlaps(trigger->box)) Meet(*trigger, *plain);
+      }
     }
   }
 }
