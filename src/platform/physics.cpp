@@ -166,9 +166,11 @@ void Physics::SortSpans() {
     regroup_ = false;
   } else {
     const auto lower = [axis](const Span& a, const Span& b) { return a.Min(axis) < b.Min(axis); };
-    first_moved =
-        std::min(InsertionSort(spans, spans + triggers_, lower),
-                 triggers_ + InsertionSort(spans + triggers_, spans + spans_.size(), lower));
+    first_moved = triggers_ + InsertionSort(spans + triggers_, spans + spans_.size(), lower);
+    // Triggers whose spans all stayed as they were, along the same axis, stay in order.
+    if (trigger_spans_changed_) {
+      first_moved = std::min(first_moved, InsertionSort(spans, spans + triggers_, lower));
+    }
   }
   // Unrolled: a collider that goes back to the bottom renumbers nearly all of its group.
 #pragma GCC unroll 4

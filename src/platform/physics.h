@@ -224,7 +224,7 @@ class Physics {
   size_t triggers_ = 0;                // spans_[0, triggers_) are triggers
   bool regroup_ = false;               // a span joined, left or changed group since the sort
   bool triggers_changed_ = false;      // in the latest step
-  bool trigger_spans_changed_ = true;  // since their summary: triggers_all_ and reaches
+  bool trigger_spans_changed_ = true;  // since the last step: their order, reaches, triggers_all_
   Box4 triggers_all_;                  // around every trigger span's box
   Box4 all_;                           // around every span's box
   int axis_ = 1;                       // the order's axis
