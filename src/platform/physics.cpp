@@ -49,8 +49,7 @@ size_t InsertionSort(T* const first, T* const last, Before before) {
 
 Physics::Physics() {
   proxies_.reserve(kReservedColliders);
-  queued_.Reserve(kReservedColliders);
-  changed_.Reserve(kReservedColliders);
+  active_.Reserve(kReservedColliders);
   spans_.reserve(kReservedColliders);
   contacts_.reserve(kReservedContacts);
   next_contacts_.reserve(kReservedContacts);
@@ -70,27 +69,26 @@ void Physics::Step(World& world) {
 void Physics::UpdateSpans(float reach) {
   // Once here, not for each collider that moved.
   const float twice_reach_squared = 4.0f * reach * reach;
-  for (const uint32_t slot : changed_) {
-    Proxy& proxy = proxies_[slot];
+  triggers_changed_ = false;
+  active_.KeepIf([&](uint32_t slot) { return UpdateSpan(slot, twice_reach_squared); });
+}
+
+// Inline in UpdateSpans(): it runs for each collider that changed, every step.
+inline bool Physics::UpdateSpan(uint32_t slot, float twice_reach_squared) {
+  Proxy& proxy = proxies_[slot];
+  if (!proxy.queued) {
+    // Looked at by the latest step, and as it was since.
     proxy.changed = false;
-    if (proxy.queued) continue;  // brought in below
     Span& span = spans_[proxy.span];
     span.box = proxy.now;  // standing still sweeps nothing
     span.flags = proxy.trigger ? kTrigger : 0;
     if (proxy.trigger) trigger_spans_changed_ = true;
+    return false;
   }
-  changed_.Clear();
-  triggers_changed_ = false;
-  for (const uint32_t slot : queued_) UpdateSpan(slot, twice_reach_squared);
-  queued_.Clear();
-}
-
-// Inline in UpdateSpans(): it runs for each collider that changed, every step.
-inline void Physics::UpdateSpan(uint32_t slot, float twice_reach_squared) {
-  Proxy& proxy = proxies_[slot];
   if (!proxy.live) {
     proxy.queued = false;
-    if (proxy.span == kNone) return;
+    proxy.changed = false;
+    if (proxy.span == kNone) return false;
     // Sorted to the end, and dropped there.
     Span& span = spans_[proxy.span];
     if (span.flags & kTrigger) trigger_spans_changed_ = true;
@@ -99,7 +97,7 @@ inline void Physics::UpdateSpan(uint32_t slot, float twice_reach_squared) {
     span.flags = 0;
     span.proxy = kNone;
     proxy.span = kNone;
-    return;
+    return false;
   }
   const bool was_tracked = proxy.tracked;
   const bool moved = proxy.moved;
@@ -107,7 +105,6 @@ inline void Physics::UpdateSpan(uint32_t slot, float twice_reach_squared) {
   proxy.tracked = true;
   proxy.queued = false;
   proxy.changed = true;
-  changed_.Add(slot);
   if (proxy.span == kNone) {
     proxy.span = static_cast<uint32_t>(spans_.size());
     spans_.push_back(Span{});
@@ -129,6 +126,7 @@ inline void Physics::UpdateSpan(uint32_t slot, float twice_reach_squared) {
   } else {
     span.box = proxy.now;  // standing still sweeps nothing
   }
+  return true;
 }
 
 // Measures the proxy again; its span gets what it swept from where it stood, unless it
@@ -380,9 +378,9 @@ std::optional<RaycastHit> Physics::Raycast(const Ray& ray) const {
   const glm::vec3 inverse = Bounds::Inverse(direction);
   Nearest nearest;
   // What changed since the latest step may stand elsewhere than its span says.
-  for (const uint32_t slot : queued_) {
+  for (const uint32_t slot : active_) {
     const Proxy& proxy = proxies_[slot];
-    if (proxy.live) Consider(proxy, BoxNow(proxy), ray.origin, inverse, nearest);
+    if (proxy.queued && proxy.live) Consider(proxy, BoxNow(proxy), ray.origin, inverse, nearest);
   }
   CastAlongSpans(ray.origin, direction, inverse, nearest);
   if (!nearest.proxy) return std::nullopt;
@@ -453,8 +451,7 @@ void Physics::Add(Collider& collider) {
   proxy.id = collider.id_;
   proxy.trigger = collider.IsTrigger();
   proxies_.push_back(proxy);
-  queued_.Fit(proxies_.size());
-  changed_.Fit(proxies_.size());
+  active_.Fit(proxies_.size());
 }
 
 void Physics::Remove(Collider& collider) {
@@ -471,23 +468,20 @@ void Physics::Remove(Collider& collider) {
       if (spans_[k].proxy != kNone) proxies_[spans_[k].proxy].span = static_cast<uint32_t>(k);
     }
   }
-  queued_.Erase(slot);
-  changed_.Erase(slot);
+  active_.Erase(slot);
   const auto last = static_cast<uint32_t>(proxies_.size() - 1);
   if (slot != last) {
     Proxy& moved = proxies_[slot] = proxies_[last];
     moved.collider->slot_ = slot;
     if (moved.span != kNone) spans_[moved.span].proxy = slot;
-    queued_.Rename(last, slot);
-    changed_.Rename(last, slot);
+    active_.Rename(last, slot);
     for (Contact& contact : contacts_) {
       if (contact.a == last) contact.a = slot;
       if (contact.b == last) contact.b = slot;
     }
   }
   proxies_.pop_back();
-  queued_.Fit(proxies_.size());
-  changed_.Fit(proxies_.size());
+  active_.Fit(proxies_.size());
 }
 
 void Physics::MeetingList::Resize(size_t count) {

@@ -79,8 +79,8 @@ class Physics {
     // Side by side, in this order: a step sets all four of a live collider at once.
     bool moved = true;     // its world box may differ from `now`
     bool tracked = false;  // the previous step saw it live: its move since then is a sweep
-    bool queued = false;   // in queued_: changed since the latest step
-    bool changed = false;  // in changed_: the latest step looked at its pairs again
+    bool queued = false;   // changed since the latest step
+    bool changed = false;  // the latest step looked at its pairs again
   };
   // The live colliders of the latest step: the triggers, then the others, each group in the
   // order of box.min[axis_]. Each carries its whole box, so that the pair test reads nothing
@@ -144,7 +144,17 @@ class Physics {
     void Reserve(size_t colliders) { slots_.reserve(colliders); }
     void Fit(size_t colliders) { slots_.resize(colliders); }
     void Add(uint32_t slot) { slots_[count_++] = slot; }
-    void Clear() { count_ = 0; }
+    // Keeps, in order, the slots for which keep(slot) is true.
+    template <class Keep>
+    void KeepIf(Keep keep) {
+      size_t kept = 0;
+      for (size_t i = 0; i < count_; ++i) {
+        const uint32_t slot = slots_[i];
+        slots_[kept] = slot;
+        kept += keep(slot) ? 1 : 0;
+      }
+      count_ = kept;
+    }
     void Erase(uint32_t slot);
     void Rename(uint32_t from, uint32_t to);
     const uint32_t* begin() const { return slots_.data(); }
@@ -175,13 +185,15 @@ class Physics {
   void Queue(Proxy& proxy, uint32_t slot) {
     if (proxy.queued) return;
     proxy.queued = true;
-    queued_.Add(slot);
+    // Listed already if the latest step looked at it.
+    if (!proxy.changed) active_.Add(slot);
   }
 
-  // Narrows the spans of the previous step's changes back to where they stand, then brings
+  // Narrows the spans of the previous step's changes back to where they stand, and brings
   // in what changed since: measured again, swept, joining or leaving the order.
   void UpdateSpans(float reach);
-  void UpdateSpan(uint32_t slot, float twice_reach_squared);
+  // Whether the step looks at the pairs of the collider in `slot` again.
+  bool UpdateSpan(uint32_t slot, float twice_reach_squared);
   static void Sweep(Proxy& proxy, bool tracked, float twice_reach_squared, Span& span);
   void SortSpans();
   // Sweeps the order for pairs with a trigger and a change; fills in each span's reach and
@@ -215,8 +227,9 @@ class Physics {
 
   std::vector<Proxy> proxies_;
   std::vector<Span> spans_;
-  SlotList queued_;                // changed since the latest step
-  SlotList changed_;               // the latest step looked at again
+  // Those that changed since the latest step (queued), then those it looked at again
+  // (changed) that did not: each step walks them once.
+  SlotList active_;
   std::vector<Contact> contacts_;  // touching at the latest step, by key
   std::vector<Contact> next_contacts_;
   MeetingList met_;  // in the latest step
