@@ -73,7 +73,7 @@ void Physics::UpdateSpans(float reach) {
   active_.KeepIf([&](uint32_t slot) { return UpdateSpan(slot, twice_reach_squared); });
 }
 
-// Inline in UpdateSpans(): it runs for each collider that changed, every step.
+// Inline in UpdateSpans(): it runs for each listed collider, every step.
 inline bool Physics::UpdateSpan(uint32_t slot, float twice_reach_squared) {
   Proxy& proxy = proxies_[slot];
   if (!proxy.queued) {

@@ -227,8 +227,8 @@ class Physics {
 
   std::vector<Proxy> proxies_;
   std::vector<Span> spans_;
-  // Those that changed since the latest step (queued), then those it looked at again
-  // (changed) that did not: each step walks them once.
+  // The colliders the latest step looked at again (changed), then the others changed since
+  // (queued): each step walks them once, and keeps those it looks at again.
   SlotList active_;
   std::vector<Contact> contacts_;  // touching at the latest step, by key
   std::vector<Contact> next_contacts_;
