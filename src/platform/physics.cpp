@@ -70,24 +70,36 @@ void Physics::UpdateSpans(float reach) {
   // Once here, not for each collider that moved.
   const float twice_reach_squared = 4.0f * reach * reach;
   triggers_changed_ = false;
-  active_.KeepIf([&](uint32_t slot) { return UpdateSpan(slot, twice_reach_squared); });
+  Proxy* const proxies = proxies_.data();  // no collider joins or leaves during a step
+  active_.KeepIf([&](uint32_t slot) {
+    Proxy& proxy = proxies[slot];
+    // Most of the list, most steps: a plain collider that moved again, swept in the span it
+    // was tracked in, and still a plain one there.
+    if ((proxy.state & ~kChanged) == (kLive | kMoved | kTracked | kQueued)) {
+      Span& span = spans_[proxy.span];
+      if (!(span.flags & kTrigger)) {
+        proxy.state = kLive | kTracked | kChanged;
+        span.flags = kChanged;
+        Sweep(proxy, true, twice_reach_squared, span);
+        return true;
+      }
+    }
+    return UpdateSpan(proxy, slot, twice_reach_squared);
+  });
 }
 
-// Inline in UpdateSpans(): it runs for each listed collider, every step.
-inline bool Physics::UpdateSpan(uint32_t slot, float twice_reach_squared) {
-  Proxy& proxy = proxies_[slot];
-  if (!proxy.queued) {
+bool Physics::UpdateSpan(Proxy& proxy, uint32_t slot, float twice_reach_squared) {
+  if (!proxy.Is(kQueued)) {
     // Looked at by the latest step, and as it was since.
-    proxy.changed = false;
+    proxy.state &= ~kChanged;
     Span& span = spans_[proxy.span];
     span.box = proxy.now;  // standing still sweeps nothing
-    span.flags = proxy.trigger ? kTrigger : 0;
-    if (proxy.trigger) trigger_spans_changed_ = true;
+    span.flags = proxy.state & kTrigger;
+    if (proxy.Is(kTrigger)) trigger_spans_changed_ = true;
     return false;
   }
-  if (!proxy.live) {
-    proxy.queued = false;
-    proxy.changed = false;
+  if (!proxy.Is(kLive)) {
+    proxy.state &= ~(kQueued | kChanged);
     if (proxy.span == kNone) return false;
     // Sorted to the end, and dropped there.
     Span& span = spans_[proxy.span];
@@ -99,12 +111,10 @@ inline bool Physics::UpdateSpan(uint32_t slot, float twice_reach_squared) {
     proxy.span = kNone;
     return false;
   }
-  const bool was_tracked = proxy.tracked;
-  const bool moved = proxy.moved;
-  proxy.moved = false;
-  proxy.tracked = true;
-  proxy.queued = false;
-  proxy.changed = true;
+  const bool was_tracked = proxy.Is(kTracked);
+  const bool moved = proxy.Is(kMoved);
+  const bool trigger = proxy.Is(kTrigger);
+  proxy.state = (proxy.state & (kLive | kTrigger)) | kTracked | kChanged;
   if (proxy.span == kNone) {
     proxy.span = static_cast<uint32_t>(spans_.size());
     spans_.push_back(Span{});
@@ -114,12 +124,11 @@ inline bool Physics::UpdateSpan(uint32_t slot, float twice_reach_squared) {
   }
   Span& span = spans_[proxy.span];
   const bool was_trigger = span.flags & kTrigger;
-  span.flags = static_cast<uint8_t>((proxy.trigger ? kTrigger : 0) | kChanged);
-  // One test for the commonest case, a plain collider that stays one.
-  if (was_trigger || proxy.trigger) {
+  span.flags = (proxy.state & kTrigger) | kChanged;
+  if (was_trigger || trigger) {
     trigger_spans_changed_ = true;  // also when it stops being one: it leaves their group
-    if (was_trigger != proxy.trigger) regroup_ = true;
-    if (proxy.trigger) triggers_changed_ = true;
+    if (was_trigger != trigger) regroup_ = true;
+    if (trigger) triggers_changed_ = true;
   }
   if (moved) {
     Sweep(proxy, was_tracked, twice_reach_squared, span);
@@ -323,7 +332,7 @@ void Physics::MergeContacts() {
   auto previous = contacts_.begin();
   const auto keep_up_to = [&](uint64_t key) {
     for (; previous != contacts_.end() && previous->key < key; ++previous) {
-      if (!proxies_[previous->a].changed && !proxies_[previous->b].changed) {
+      if (!proxies_[previous->a].Is(kChanged) && !proxies_[previous->b].Is(kChanged)) {
         next_contacts_.push_back(*previous);
       }
     }
@@ -362,13 +371,13 @@ void Physics::Notify(World& world, Collider& self, Collider& other) const {
     if (!component.HearsTriggers()) continue;  // the call would do nothing
     // The physics' own copy of IsActiveAndEnabled(), kept by the colliders as it changes,
     // and in memory this walk reads anyway.
-    if (!proxies_[self.slot_].live || !proxies_[other.slot_].live) return;
+    if (!proxies_[self.slot_].Is(kLive) || !proxies_[other.slot_].Is(kLive)) return;
     world.Guard(component, "OnTriggerEnter", [&] { component.OnTriggerEnter(other); });
   }
 }
 
 Box4 Physics::BoxNow(const Proxy& proxy) const {
-  return proxy.moved ? proxy.collider->WorldBox() : proxy.now;
+  return proxy.Is(kMoved) ? proxy.collider->WorldBox() : proxy.now;
 }
 
 std::optional<RaycastHit> Physics::Raycast(const Ray& ray) const {
@@ -380,7 +389,8 @@ std::optional<RaycastHit> Physics::Raycast(const Ray& ray) const {
   // What changed since the latest step may stand elsewhere than its span says.
   for (const uint32_t slot : active_) {
     const Proxy& proxy = proxies_[slot];
-    if (proxy.queued && proxy.live) Consider(proxy, BoxNow(proxy), ray.origin, inverse, nearest);
+    if ((proxy.state & (kQueued | kLive)) == (kQueued | kLive))
+      Consider(proxy, BoxNow(proxy), ray.origin, inverse, nearest);
   }
   CastAlongSpans(ray.origin, direction, inverse, nearest);
   if (!nearest.proxy) return std::nullopt;
@@ -439,7 +449,7 @@ void Physics::CastAlong(size_t begin, size_t end, const AxisRange& range, const 
     if (span.Max(axis) < low) continue;
     const Proxy& proxy = proxies_[span.proxy];
     // Live unless queued: leaving queues it.
-    if (!proxy.queued) Consider(proxy, proxy.now, origin, inverse, nearest);
+    if (!proxy.Is(kQueued)) Consider(proxy, proxy.now, origin, inverse, nearest);
   }
 }
 
@@ -449,7 +459,7 @@ void Physics::Add(Collider& collider) {
   Proxy proxy;
   proxy.collider = &collider;
   proxy.id = collider.id_;
-  proxy.trigger = collider.IsTrigger();
+  proxy.Set(kTrigger, collider.IsTrigger());
   proxies_.push_back(proxy);
   active_.Fit(proxies_.size());
 }
@@ -501,16 +511,16 @@ void Physics::SlotList::Rename(uint32_t from, uint32_t to) {
 }
 void Physics::SetLive(uint32_t slot, bool live) {
   Proxy& proxy = proxies_[slot];
-  proxy.live = live;
+  proxy.Set(kLive, live);
   Queue(proxy, slot);
   if (live) return;
-  proxy.tracked = false;
+  proxy.state &= ~kTracked;
   std::erase_if(contacts_, [slot](const Contact& c) { return c.a == slot || c.b == slot; });
 }
 
 void Physics::SetTrigger(uint32_t slot, bool trigger) {
   Proxy& proxy = proxies_[slot];
-  proxy.trigger = trigger;
+  proxy.Set(kTrigger, trigger);
   Queue(proxy, slot);
 }
 

@@ -68,19 +68,28 @@ class Physics {
 
   static constexpr uint32_t kNone = UINT32_MAX;
 
+  // What the physics knows of a collider, as bits of one word, so that the step tells the
+  // commonest case, a plain collider that moved again, in one comparison. Spans keep two of
+  // them. A word, not bytes: a store of a byte may alias anything, and would make the step
+  // load its lists' pointers again after each one.
+  enum : uint32_t {
+    kLive = 1,  // enabled, on a node active in the hierarchy, not destroyed
+    kTrigger = 2,
+    kMoved = 4,     // its world box may differ from `now`
+    kTracked = 8,   // the previous step saw it live, in a span: its move since then is a sweep
+    kQueued = 16,   // changed since the latest step
+    kChanged = 32,  // the latest step looked at its pairs again
+  };
   // A collider as the physics knows it, by its slot; removal moves the last one into the gap.
   struct Proxy {
     Box4 now;  // where it stood when last measured
     Collider* collider = nullptr;
     uint32_t id = 0;        // the collider's join id
     uint32_t span = kNone;  // its place in spans_, while it is there
-    bool live = false;      // enabled, on a node active in the hierarchy, not destroyed
-    bool trigger = false;
-    // Side by side, in this order: a step sets all four of a live collider at once.
-    bool moved = true;     // its world box may differ from `now`
-    bool tracked = false;  // the previous step saw it live: its move since then is a sweep
-    bool queued = false;   // changed since the latest step
-    bool changed = false;  // the latest step looked at its pairs again
+    uint32_t state = kMoved;
+
+    bool Is(uint32_t bit) const { return state & bit; }
+    void Set(uint32_t bit, bool on) { state = on ? state | bit : state & ~bit; }
   };
   // The live colliders of the latest step: the triggers, then the others, each group in the
   // order of box.min[axis_]. Each carries its whole box, so that the pair test reads nothing
@@ -90,13 +99,11 @@ class Physics {
     float reach;     // the largest box.max[axis_] of this span and those before it in its group
     uint32_t proxy;  // kNone once it has left, until the sort moves it to the end
     uint32_t id;     // its collider's join id, which orders the pairs it meets
-    uint8_t flags;
+    uint32_t flags;  // kTrigger and kChanged
 
     float Min(int axis) const { return box.min[axis]; }
     float Max(int axis) const { return box.max[axis]; }
   };
-  static constexpr uint8_t kTrigger = 1;
-  static constexpr uint8_t kChanged = 2;
   // Pairs go by key: the two join ids, the smaller in the high half.
   struct Contact {
     uint64_t key;
@@ -147,10 +154,13 @@ class Physics {
     // Keeps, in order, the slots for which keep(slot) is true.
     template <class Keep>
     void KeepIf(Keep keep) {
+      // In locals: keep() stores through pointers the compiler cannot tell from these.
+      uint32_t* const slots = slots_.data();
+      const size_t count = count_;
       size_t kept = 0;
-      for (size_t i = 0; i < count_; ++i) {
-        const uint32_t slot = slots_[i];
-        slots_[kept] = slot;
+      for (size_t i = 0; i < count; ++i) {
+        const uint32_t slot = slots[i];
+        slots[kept] = slot;
         kept += keep(slot) ? 1 : 0;
       }
       count_ = kept;
@@ -177,23 +187,20 @@ class Physics {
   void SetLive(uint32_t slot, bool live);
   void SetTrigger(uint32_t slot, bool trigger);
   // Inline: every move of a node with a collider ends here.
-  void Moved(uint32_t slot) {
-    Proxy& proxy = proxies_[slot];
-    proxy.moved = true;
-    Queue(proxy, slot);
-  }
-  void Queue(Proxy& proxy, uint32_t slot) {
-    if (proxy.queued) return;
-    proxy.queued = true;
-    // Listed already if the latest step looked at it.
-    if (!proxy.changed) active_.Add(slot);
+  void Moved(uint32_t slot) { Queue(proxies_[slot], slot, kMoved); }
+  // Queues it, setting `also` with kQueued.
+  void Queue(Proxy& proxy, uint32_t slot, uint32_t also = 0) {
+    const uint32_t was = proxy.state;
+    proxy.state = was | kQueued | also;
+    // Listed already if queued since the latest step, or if that step looked at it.
+    if (!(was & (kQueued | kChanged))) active_.Add(slot);
   }
 
   // Narrows the spans of the previous step's changes back to where they stand, and brings
   // in what changed since: measured again, swept, joining or leaving the order.
   void UpdateSpans(float reach);
   // Whether the step looks at the pairs of the collider in `slot` again.
-  bool UpdateSpan(uint32_t slot, float twice_reach_squared);
+  bool UpdateSpan(Proxy& proxy, uint32_t slot, float twice_reach_squared);
   static void Sweep(Proxy& proxy, bool tracked, float twice_reach_squared, Span& span);
   void SortSpans();
   // Sweeps the order for pairs with a trigger and a change; fills in each span's reach and
