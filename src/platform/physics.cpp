@@ -66,26 +66,39 @@ void Physics::Step(World& world) {
   Deliver(world);
 }
 
+// Sweeps it in the span it was tracked in, unless that span stands in the other group.
+template <uint32_t kGroup>
+inline bool Physics::SweepAgain(Proxy& proxy, float twice_reach_squared) {
+  Span& span = spans_[proxy.span];
+  if ((span.flags & kTrigger) != kGroup) return false;
+  proxy.state = kLive | kTracked | kChanged | kGroup;
+  span.flags = kChanged | kGroup;
+  Sweep(proxy, true, twice_reach_squared, span);
+  return true;
+}
+
 void Physics::UpdateSpans(float reach) {
   // Once here, not for each collider that moved.
   const float twice_reach_squared = 4.0f * reach * reach;
   triggers_changed_ = false;
   Proxy* const proxies = proxies_.data();  // no collider joins or leaves during a step
+  bool moved_triggers = false;             // told once at the end
   active_.KeepIf([&](uint32_t slot) {
     Proxy& proxy = proxies[slot];
-    // Most of the list, most steps: a plain collider that moved again, swept in the span it
-    // was tracked in, and still a plain one there.
-    if ((proxy.state & ~kChanged) == (kLive | kMoved | kTracked | kQueued)) {
-      Span& span = spans_[proxy.span];
-      if (!(span.flags & kTrigger)) {
-        proxy.state = kLive | kTracked | kChanged;
-        span.flags = kChanged;
-        Sweep(proxy, true, twice_reach_squared, span);
-        return true;
-      }
+    // Most of the list, most steps: a collider that moved again, still in the group of the
+    // span it was tracked in. Plain colliders first: the more of them move.
+    const uint32_t again = proxy.state & ~kChanged;
+    if (again == kMovedAgain && SweepAgain<0>(proxy, twice_reach_squared)) return true;
+    if (again == (kMovedAgain | kTrigger) && SweepAgain<kTrigger>(proxy, twice_reach_squared)) {
+      moved_triggers = true;
+      return true;
     }
     return UpdateSpan(proxy, slot, twice_reach_squared);
   });
+  if (moved_triggers) {
+    trigger_spans_changed_ = true;
+    triggers_changed_ = true;
+  }
 }
 
 bool Physics::UpdateSpan(Proxy& proxy, uint32_t slot, float twice_reach_squared) {

@@ -199,6 +199,11 @@ class Physics {
   // Narrows the spans of the previous step's changes back to where they stand, and brings
   // in what changed since: measured again, swept, joining or leaving the order.
   void UpdateSpans(float reach);
+  // A collider that moved again since the previous step, live and tracked in a span: all
+  // but its group, kTrigger or 0.
+  static constexpr uint32_t kMovedAgain = kLive | kMoved | kTracked | kQueued;
+  template <uint32_t kGroup>
+  bool SweepAgain(Proxy& proxy, float twice_reach_squared);
   // Whether the step looks at the pairs of the collider in `slot` again.
   bool UpdateSpan(Proxy& proxy, uint32_t slot, float twice_reach_squared);
   static void Sweep(Proxy& proxy, bool tracked, float twice_reach_squared, Span& span);
