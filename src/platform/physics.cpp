@@ -365,17 +365,10 @@ void Physics::MergeContacts() {
   contacts_.swap(next_contacts_);
 }
 
-// Callbacks may add colliders and end contacts (in contacts_), never touch entering_; no
-// collider is freed before the end of the frame.
-void Physics::Deliver(World& world) {
-  for (const Entry& entry : entering_) {
-    // Here, not in Notify(): most entries have a side none of whose calls would do anything.
-    if (entry.first->GetNode().HearsTriggers()) Notify(world, *entry.first, *entry.second);
-    if (entry.second->GetNode().HearsTriggers()) Notify(world, *entry.second, *entry.first);
-  }
-}
-
-void Physics::Notify(World& world, Collider& self, Collider& other) const {
+// Inline in Deliver(), forced: as a call, its entry and exit were a quarter of the work of
+// delivering an entry.
+[[gnu::always_inline]] inline void Physics::Notify(World& world, Collider& self,
+                                                   Collider& other) const {
   Node& node = self.GetNode();
   // Up to the count at the start, by index: a callback may add components.
   const size_t count = node.Components().size();
@@ -386,6 +379,16 @@ void Physics::Notify(World& world, Collider& self, Collider& other) const {
     // and in memory this walk reads anyway.
     if (!proxies_[self.slot_].Is(kLive) || !proxies_[other.slot_].Is(kLive)) return;
     world.Guard(component, "OnTriggerEnter", [&] { component.OnTriggerEnter(other); });
+  }
+}
+
+// Callbacks may add colliders and end contacts (in contacts_), never touch entering_; no
+// collider is freed before the end of the frame.
+void Physics::Deliver(World& world) {
+  for (const Entry& entry : entering_) {
+    // Here, not in Notify(): most entries have a side none of whose calls would do anything.
+    if (entry.first->GetNode().HearsTriggers()) Notify(world, *entry.first, *entry.second);
+    if (entry.second->GetNode().HearsTriggers()) Notify(world, *entry.second, *entry.first);
   }
 }
 
