@@ -223,7 +223,7 @@ void Physics::FindContacts() {
   // The walks meet pairs nearly in the order of their keys: the colliders that joined
   // earlier mostly stand lower along the axis.
   InsertionSort(met_.begin(), met_.end(),
-                [](const Meeting& x, const Meeting& y) { return x.contact.key < y.contact.key; });
+                [](const Contact& x, const Contact& y) { return x.key < y.key; });
   MergeContacts();
 }
 
@@ -248,8 +248,7 @@ Box4 Physics::Summarize(size_t begin, size_t end, Box4 all) {
 // time the compiler kept it a call, which cost a fifth of the walk.
 [[gnu::always_inline]] inline void Physics::Meet(const Span& a, const Span& b) {
   const bool in_order = a.id < b.id;
-  met_.Add({{KeyOf(a.id, b.id), in_order ? a.proxy : b.proxy, in_order ? b.proxy : a.proxy},
-            proxies_[a.proxy].now.Overlaps(proxies_[b.proxy].now)});
+  met_.Add({KeyOf(a.id, b.id), in_order ? a.proxy : b.proxy, in_order ? b.proxy : a.proxy});
 }
 
 template <int kAxis>
@@ -350,12 +349,13 @@ void Physics::MergeContacts() {
       }
     }
   };
-  for (const Meeting& meeting : met_) {
-    const Contact& contact = meeting.contact;
+  for (const Contact& contact : met_) {
     keep_up_to(contact.key);
     const bool touched = previous != contacts_.end() && previous->key == contact.key;
     if (touched) ++previous;
-    if (meeting.touching) next_contacts_.push_back(contact);
+    if (proxies_[contact.a].now.Overlaps(proxies_[contact.b].now)) {
+      next_contacts_.push_back(contact);
+    }
     if (!touched) {
       entering_.push_back({proxies_[contact.a].collider, proxies_[contact.b].collider});
     }

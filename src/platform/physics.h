@@ -110,31 +110,27 @@ class Physics {
     uint32_t a;  // the slots of its two sides, the one that joined first first
     uint32_t b;
   };
-  struct Meeting {
-    Contact contact;
-    bool touching;  // their boxes overlap where they now stand
-  };
-  // The pairs met in a step. Adding one is a store and a count even where the compiler lays
-  // the walk out for size, as it does a walk the game's profile seldom took; the rare
-  // growth goes out of line.
+  // The pairs met in a step, whose boxes the merge tests where they now stand. Adding one is a
+  // store and a count even where the compiler lays the walk out for size, as it does a walk the
+  // game's profile seldom took; the rare growth goes out of line.
   class MeetingList {
    public:
     void Reserve(size_t count) { Resize(count); }
-    [[gnu::always_inline]] void Add(const Meeting& meeting) {
+    [[gnu::always_inline]] void Add(const Contact& meeting) {
       if (next_ == limit_) Grow();
       *next_++ = meeting;
     }
     void Clear() { next_ = meetings_.data(); }
-    Meeting* begin() { return meetings_.data(); }
-    Meeting* end() { return next_; }
+    Contact* begin() { return meetings_.data(); }
+    Contact* end() { return next_; }
 
    private:
     [[gnu::noinline]] void Grow() { Resize(2 * meetings_.size()); }
     void Resize(size_t count);
 
-    std::vector<Meeting> meetings_;
-    Meeting* next_ = nullptr;
-    Meeting* limit_ = nullptr;
+    std::vector<Contact> meetings_;
+    Contact* next_ = nullptr;
+    Contact* limit_ = nullptr;
   };
   struct Entry {
     Collider* first;
