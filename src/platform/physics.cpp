@@ -530,7 +530,7 @@ void Physics::SetLive(uint32_t slot, bool live) {
   proxy.Set(kLive, live);
   Queue(proxy, slot);
   if (live) return;
-  proxy.state &= ~kTracked;
+  proxy.Set(kTracked, false);
   std::erase_if(contacts_, [slot](const Contact& c) { return c.a == slot || c.b == slot; });
 }
 

@@ -69,9 +69,9 @@ class Physics {
   static constexpr uint32_t kNone = UINT32_MAX;
 
   // What the physics knows of a collider, as bits of one word, so that the step tells the
-  // commonest case, a plain collider that moved again, in one comparison. Spans keep two of
-  // them. A word, not bytes: a store of a byte may alias anything, and would make the step
-  // load its lists' pointers again after each one.
+  // commonest case, a collider that moved again, in one comparison. Spans keep two of them.
+  // A word, not bytes: a store of a byte may alias anything, and would make the step load its
+  // lists' pointers again after each one.
   enum : uint32_t {
     kLive = 1,  // enabled, on a node active in the hierarchy, not destroyed
     kTrigger = 2,
