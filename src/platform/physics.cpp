@@ -203,23 +203,23 @@ void Physics::FindContacts() {
   met_.Clear();
   // The triggers mostly stand still: their summary stays until one of their spans changes.
   if (trigger_spans_changed_) {
-    triggers_all_ = Summarize(0, triggers_, kEmpty);
+    Summary triggers{kEmpty};
+    Summarize(0, triggers_, triggers);
+    triggers_all_ = triggers.all;
     trigger_spans_changed_ = false;
   }
-  const Box4 all = Summarize(triggers_, spans_.size(), triggers_all_);
-  all_ = all;
-  if (!spans_.empty()) next_axis_ = LongestAxis(all);
   // The axis as a constant: the walks below index the spans by it.
   switch (axis_) {
     case 0:
-      MeetAlong<0>();
+      all_ = MeetAlong<0>();
       break;
     case 1:
-      MeetAlong<1>();
+      all_ = MeetAlong<1>();
       break;
     default:
-      MeetAlong<2>();
+      all_ = MeetAlong<2>();
   }
+  if (!spans_.empty()) next_axis_ = LongestAxis(all_);
   // The walks meet pairs nearly in the order of their keys: the colliders that joined
   // earlier mostly stand lower along the axis.
   InsertionSort(met_.begin(), met_.end(),
@@ -227,20 +227,18 @@ void Physics::FindContacts() {
   MergeContacts();
 }
 
-// Each span's reach, from the start of its group, and `all` grown around their boxes.
-Box4 Physics::Summarize(size_t begin, size_t end, Box4 all) {
+inline void Physics::Summary::Take(Span& span, int axis) {
+  reach = std::max(reach, span.Max(axis));
+  span.reach = reach;
+  all.min = Min4(all.min, span.box.min);
+  all.max = Max4(all.max, span.box.max);
+}
+
+void Physics::Summarize(size_t begin, size_t end, Summary& summary) {
   const int axis = axis_;
-  float reach = -kInfinity;
-  // Two at a time: half the counting and branching, on about 60 spans every step.
+  // Two at a time: half the counting and branching.
 #pragma GCC unroll 2
-  for (size_t i = begin; i < end; ++i) {
-    Span& span = spans_[i];
-    reach = std::max(reach, span.Max(axis));
-    span.reach = reach;
-    all.min = Min4(all.min, span.box.min);
-    all.max = Max4(all.max, span.box.max);
-  }
-  return all;
+  for (size_t i = begin; i < end; ++i) summary.Take(spans_[i], axis);
 }
 
 // Two spans whose sweeps meet, one a trigger and one changed since the previous step.
@@ -252,38 +250,40 @@ Box4 Physics::Summarize(size_t begin, size_t end, Box4 all) {
 }
 
 template <int kAxis>
-void Physics::MeetAlong() {
-  if (!triggers_changed_) {
-    // Most steps: only the plain colliders that changed can meet anything new.
-    MeetTriggersFromChangedPlains<kAxis>();
-    return;
-  }
+Box4 Physics::MeetAlong() {
+  // Most steps: only the plain colliders that changed can meet anything new.
+  if (!triggers_changed_) return MeetTriggersFromChangedPlains<kAxis>();
   const Span* const end = spans_.data() + triggers_;
   for (const Span* trigger = spans_.data(); trigger < end; ++trigger) {
     MeetFrom<kAxis>(*trigger, trigger + 1, end);
   }
   MeetTriggersAndPlains<kAxis>();
+  Summary summary{triggers_all_};
+  Summarize(triggers_, spans_.size(), summary);
+  return summary.all;
 }
 
 // Each changed plain collider against the triggers that overlap it on the axis, among those
 // from the first whose top comes up to its bottom to the last that starts below its top.
 // The plain colliders go up the axis: a trigger that ends below the bottom of one ends
-// below the next one's too.
+// below the next one's too. The walk summarizes the plain colliders as it passes them: one
+// pass over them instead of two.
 template <int kAxis>
-void Physics::MeetTriggersFromChangedPlains() {
+Box4 Physics::MeetTriggersFromChangedPlains() {
   // Meet() adds contacts, never spans: these stay where they are.
   const Span* first = spans_.data();
   const Span* const triggers_end = first + triggers_;
-  const Span* const plains_end = spans_.data() + spans_.size();
-  if (first == triggers_end) return;
+  Span* plain = spans_.data() + triggers_;
+  Span* const plains_end = spans_.data() + spans_.size();
+  Summary summary{triggers_all_};
   // Below the trigger that starts highest, the walk up the triggers stops before their end;
   // from it up, it goes to their end, and Overlaps() tests the axis as well.
-  const float last_bottom = (triggers_end - 1)->Min(kAxis);
-  for (const Span* plain = triggers_end; plain < plains_end; ++plain) {
+  const float last_bottom = first == triggers_end ? 0.0f : (triggers_end - 1)->Min(kAxis);
+  for (; plain < plains_end && first < triggers_end; ++plain) {
+    summary.Take(*plain, kAxis);
     if (!(plain->flags & kChanged)) continue;
     const float bottom = plain->Min(kAxis);
     while (first < triggers_end && first->Max(kAxis) < bottom) ++first;
-    if (first == triggers_end) return;  // no trigger reaches this high
     const float top = plain->Max(kAxis);
     const Span* trigger = first;
     if (top < last_bottom) {
@@ -296,6 +296,9 @@ void Physics::MeetTriggersFromChangedPlains() {
       }
     }
   }
+  // What is left, if anything, stands above every trigger.
+  Summarize(static_cast<size_t>(plain - spans_.data()), spans_.size(), summary);
+  return summary.all;
 }
 
 // Both groups in one walk up the axis, when a trigger changed: whichever span starts lower

@@ -27,6 +27,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -207,13 +208,20 @@ class Physics {
   // Sweeps the order for pairs with a trigger and a change; fills in each span's reach and
   // the bounds of them all, and picks the next step's axis.
   void FindContacts();
-  Box4 Summarize(size_t begin, size_t end, Box4 all);
+  // Each span's reach, from the start of its group, and the box around them all.
+  struct Summary {
+    Box4 all;
+    float reach = -std::numeric_limits<float>::infinity();
+    void Take(Span& span, int axis);
+  };
+  void Summarize(size_t begin, size_t end, Summary& summary);
   // Among the triggers, then between them and the others; when no trigger changed, only
   // between them and the plain colliders that changed.
+  // Both return the box around every span.
   template <int kAxis>
-  void MeetAlong();
+  Box4 MeetAlong();
   template <int kAxis>
-  void MeetTriggersFromChangedPlains();
+  Box4 MeetTriggersFromChangedPlains();
   template <int kAxis>
   void MeetTriggersAndPlains();
   template <int kAxis>
