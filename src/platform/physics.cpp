@@ -344,24 +344,25 @@ template <int kAxis>
 void Physics::MergeContacts() {
   next_contacts_.clear();
   entering_.clear();
-  auto previous = contacts_.begin();
+  // In locals: the pushes below store through pointers the compiler cannot tell from these.
+  const Proxy* const proxies = proxies_.data();
+  const Contact* previous = contacts_.data();
+  const Contact* const previous_end = previous + contacts_.size();
   const auto keep_up_to = [&](uint64_t key) {
-    for (; previous != contacts_.end() && previous->key < key; ++previous) {
-      if (!proxies_[previous->a].Is(kChanged) && !proxies_[previous->b].Is(kChanged)) {
+    for (; previous != previous_end && previous->key < key; ++previous) {
+      if (!proxies[previous->a].Is(kChanged) && !proxies[previous->b].Is(kChanged)) {
         next_contacts_.push_back(*previous);
       }
     }
   };
   for (const Contact& contact : met_) {
     keep_up_to(contact.key);
-    const bool touched = previous != contacts_.end() && previous->key == contact.key;
+    const bool touched = previous != previous_end && previous->key == contact.key;
     if (touched) ++previous;
-    if (proxies_[contact.a].now.Overlaps(proxies_[contact.b].now)) {
-      next_contacts_.push_back(contact);
-    }
-    if (!touched) {
-      entering_.push_back({proxies_[contact.a].collider, proxies_[contact.b].collider});
-    }
+    const Proxy& a = proxies[contact.a];
+    const Proxy& b = proxies[contact.b];
+    if (a.now.Overlaps(b.now)) next_contacts_.push_back(contact);
+    if (!touched) entering_.push_back({a.collider, b.collider});
   }
   // No key is this large: the two ids of a pair differ.
   keep_up_to(std::numeric_limits<uint64_t>::max());
