@@ -216,8 +216,7 @@ class Physics {
   };
   void Summarize(size_t begin, size_t end, Summary& summary);
   // Among the triggers, then between them and the others; when no trigger changed, only
-  // between them and the plain colliders that changed.
-  // Both return the box around every span.
+  // between them and the plain colliders that changed. Both return the box around every span.
   template <int kAxis>
   Box4 MeetAlong();
   template <int kAxis>
